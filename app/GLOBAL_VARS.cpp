@@ -1,0 +1,32 @@
+#include "app/GLOBAL_VARS.h"
+
+namespace GLOBAL_VARS {
+
+std::array<std::uint8_t, kMemorySize> gFCB{};
+std::array<std::uint8_t, kChannelCount> gFCBGlobal{};
+std::array<std::uint8_t, kRelayCount> gFCBRelays{};
+bool gSw1Latch = false;
+bool gSw2Latch = false;
+bool gMadeChanges = false;
+bool gFoundFCB1010 = false;
+QString gNotesFileName = QStringLiteral("Untitled");
+QString gOldNotesName = QStringLiteral("Untitled");
+
+void gSetWindowModified(QObject* /*window*/, bool flag)
+{
+    // One flag for the whole program; the window's title and look stay as they are.
+    gMadeChanges = flag;
+}
+
+void gResetState()
+{
+    gFCB.fill(0);
+    gFCBGlobal.fill(0);
+    gFCBRelays.fill(0);
+    gSw1Latch = gSw2Latch = false;
+    gMadeChanges = false;
+    gFoundFCB1010 = false;
+    gNotesFileName = gOldNotesName = QStringLiteral("Untitled");
+}
+
+} // namespace GLOBAL_VARS

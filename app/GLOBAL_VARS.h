@@ -1,0 +1,44 @@
+#pragma once
+// The program's shared state, known by these names throughout Vorn.
+// Everything here lives on the one event-loop thread; nothing is locked.
+// Other subsystems reopen the namespace in their own headers for their own state.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class QObject;
+
+namespace GLOBAL_VARS {
+
+constexpr int kPresetCount = 100;
+constexpr int kRecordSize = 16;
+constexpr int kMemorySize = kPresetCount * kRecordSize; // 1600
+constexpr int kChannelCount = 10;
+constexpr int kRelayCount = 22;
+
+// The preset memory: 100 records of 16 bytes, the channel block and the switch block.
+// Allocated once and changed only in place.
+extern std::array<std::uint8_t, kMemorySize> gFCB;
+extern std::array<std::uint8_t, kChannelCount> gFCBGlobal;
+extern std::array<std::uint8_t, kRelayCount> gFCBRelays;
+
+// Latch flags derived from the switch block by the dump reader.
+extern bool gSw1Latch;
+extern bool gSw2Latch;
+
+// The one document-modified mark; change it through gSetWindowModified.
+extern bool gMadeChanges;
+void gSetWindowModified(QObject* window, bool flag);
+
+// A dump has been received this run; never cleared.
+extern bool gFoundFCB1010;
+
+// Name of the current comments file and the one before it ("Untitled" when none).
+extern QString gNotesFileName;
+extern QString gOldNotesName;
+
+// Puts every value above back to its start value (program start, and tests).
+void gResetState();
+
+} // namespace GLOBAL_VARS

@@ -1,0 +1,65 @@
+#include "device/DefaultImage.h"
+
+#include "app/GLOBAL_VARS.h"
+#include "device/PresetRecord.h"
+#include "platform/Paths.h"
+
+#include <QFile>
+#include <algorithm>
+
+namespace DefaultImage {
+
+namespace {
+struct Cache {
+    bool tried = false;
+    int reads = 0;
+    QByteArray bytes;
+};
+Cache& cache()
+{
+    static Cache c;
+    return c;
+}
+} // namespace
+
+QByteArray make()
+{
+    QByteArray image(GLOBAL_VARS::kMemorySize, '\0');
+    auto* out = reinterpret_cast<std::uint8_t*>(image.data());
+    for (int p = 0; p < GLOBAL_VARS::kPresetCount; ++p) {
+        std::uint8_t* r = out + p * GLOBAL_VARS::kRecordSize;
+        std::copy(PresetRecord::kAllOff.begin(), PresetRecord::kAllOff.end(), r);
+        if (p == GLOBAL_VARS::kPresetCount - 1)
+            continue;
+        r[PresetRecord::PC1] = static_cast<std::uint8_t>(p); // on, program p (shown p + 1)
+        r[PresetRecord::PedalAController] = 7;
+        r[PresetRecord::PedalBController] = 11;
+    }
+    return image;
+}
+
+QByteArray BHNewDefault()
+{
+    Cache& c = cache();
+    if (!c.tried) {
+        c.tried = true;
+        QFile file(Paths::resourcesFolder() + QLatin1Char('/') + QLatin1String(kFileName));
+        if (file.open(QIODevice::ReadOnly)) {
+            ++c.reads;
+            c.bytes = file.readAll();
+        }
+    }
+    return c.bytes;
+}
+
+int readCount() { return cache().reads; }
+
+void resetForTests() { cache() = Cache{}; }
+
+void copyIntoMemory(const QByteArray& image)
+{
+    const auto n = std::min<qsizetype>(image.size(), GLOBAL_VARS::kMemorySize);
+    std::copy_n(reinterpret_cast<const std::uint8_t*>(image.constData()), n, GLOBAL_VARS::gFCB.begin());
+}
+
+} // namespace DefaultImage

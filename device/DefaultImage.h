@@ -1,0 +1,26 @@
+#pragma once
+// The default preset image "BHNewDefault": raw preset records from preset 0 on,
+// copied into the memory for a new document.
+
+#include <QByteArray>
+
+namespace DefaultImage {
+
+constexpr const char* kFileName = "BHNewDefault";
+
+// What tools/make_default_image writes: presets 0-98 play program p on PC1 with pedal A
+// on controller 7 and pedal B on 11 (0-127), everything else off; preset 99 is all off,
+// since it carries the comments link.
+QByteArray make();
+
+// The image from the Resources folder, read at most once per run; empty when it cannot be read.
+QByteArray BHNewDefault();
+// How often the file has been read this run (tests), and a fresh start of the once-per-run read.
+int readCount();
+void resetForTests();
+
+// Copies the image to the start of the preset memory; bytes beyond the image keep their value,
+// and an image longer than the memory is cut to it.
+void copyIntoMemory(const QByteArray& image);
+
+} // namespace DefaultImage

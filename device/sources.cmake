@@ -1,0 +1,10 @@
+list(APPEND VORN_CORE_SOURCES
+  device/PresetRecord.cpp
+  device/DumpCodec.cpp
+  device/FcbProtocol.cpp
+  device/SysexAssembler.cpp
+  device/ChannelMessages.cpp
+  device/DefaultImage.cpp)
+list(APPEND VORN_GUI_SOURCES
+  device/mainWND_memory.cpp
+  device/mainWND_dump.cpp)

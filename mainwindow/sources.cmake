@@ -1,0 +1,1 @@
+list(APPEND VORN_GUI_SOURCES mainwindow/mainWND.cpp)

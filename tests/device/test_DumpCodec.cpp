@@ -1,0 +1,162 @@
+#include "device/DumpCodec.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+struct Memory {
+    std::array<std::uint8_t, 1600> presets{};
+    std::array<std::uint8_t, 10> channels{};
+    std::array<std::uint8_t, 22> switches{};
+    bool operator==(const Memory&) const = default;
+};
+
+Memory randomMemory(unsigned seed)
+{
+    std::mt19937 rng(seed);
+    Memory m;
+    for (auto& b : m.presets)
+        b = static_cast<std::uint8_t>(rng());
+    for (auto& b : m.channels)
+        b = static_cast<std::uint8_t>(rng() % 16);
+    for (auto& b : m.switches)
+        b = static_cast<std::uint8_t>(rng() & 0x7F);
+    return m;
+}
+
+DumpCodec::Dump build(const Memory& m, std::uint8_t device = 1)
+{
+    DumpCodec::Dump d{};
+    DumpCodec::build(d, m.presets, m.channels, m.switches, device);
+    return d;
+}
+} // namespace
+
+TEST(DumpCodec, PacksSevenBytesIntoEight)
+{
+    struct {
+        std::array<std::uint8_t, 7> in;
+        std::array<std::uint8_t, 8> out;
+    } cases[] = {
+        {{0x81, 0x02, 0x83, 0x04, 0x85, 0x06, 0x87}, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x55}},
+        {{0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {{0xFF, 0, 0, 0, 0, 0, 0x80}, {0x7F, 0, 0, 0, 0, 0, 0, 0x41}},
+    };
+    for (const auto& c : cases) {
+        std::array<std::uint8_t, 8> out{};
+        DumpCodec::packGroup(c.in.data(), out.data());
+        EXPECT_EQ(out, c.out);
+    }
+}
+
+TEST(DumpCodec, BuiltDumpHasItsFixedBytesEverywhere)
+{
+    Memory m = randomMemory(1);
+    m.presets[0] = 0xFF;
+    for (auto [device, expected] : {std::pair{1, 0x01}, std::pair{16, 0x10}}) {
+        const auto d = build(m, static_cast<std::uint8_t>(device));
+        const std::uint8_t header[] = {0xF0, 0x00, 0x20, 0x32, static_cast<std::uint8_t>(expected), 0x0C, 0x0F};
+        EXPECT_TRUE(std::equal(std::begin(header), std::end(header), d.begin()));
+        EXPECT_EQ(d[7], 0x7F);              // preset byte FF: low part ...
+        EXPECT_EQ(d[14] & 0x01, 0x01);      // ... and its bit 7 in the packing byte
+        EXPECT_EQ(d[7 + 228 * 8 + 7] & 0x70, 0); // the three zero fillers of the last group
+        for (int i = 7; i < 1839; ++i)
+            ASSERT_LT(d[static_cast<std::size_t>(i)], 0x80) << i;
+        for (int i = 1839; i <= 2310; ++i)
+            ASSERT_EQ(d[static_cast<std::size_t>(i)], 0x7F) << i;
+        for (int i = 2322; i <= 2328; ++i)
+            ASSERT_EQ(d[static_cast<std::size_t>(i)], 0x7F) << i;
+        EXPECT_EQ(d[2318], 0x00);
+        EXPECT_EQ(d[2351], 0xF7);
+        EXPECT_TRUE(std::equal(m.channels.begin(), m.channels.begin() + 7, d.begin() + 2311));
+        EXPECT_TRUE(std::equal(m.channels.begin() + 7, m.channels.end(), d.begin() + 2319));
+        EXPECT_TRUE(std::equal(m.switches.begin(), m.switches.end(), d.begin() + 2329));
+    }
+}
+
+TEST(DumpCodec, RoundTripOfRandomMemories)
+{
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        const Memory m = randomMemory(seed);
+        const auto d = build(m);
+        Memory back;
+        ASSERT_TRUE(DumpCodec::unpack(d, back.presets, back.channels, back.switches));
+        ASSERT_EQ(back, m) << "seed " << seed;
+    }
+}
+
+TEST(DumpCodec, UnpackIgnoresHeaderFillersAndEndButRefusesShortBuffers)
+{
+    const Memory m = randomMemory(3);
+    auto d = build(m);
+    d[0] = 0x00;
+    d[4] = 0x55;
+    d[1900] = 0x12;
+    d[2318] = 0x33;
+    d[2351] = 0x00;
+    Memory back;
+    ASSERT_TRUE(DumpCodec::unpack(d, back.presets, back.channels, back.switches));
+    EXPECT_EQ(back, m);
+
+    Memory untouched;
+    untouched.presets.fill(0xAA);
+    const Memory before = untouched;
+    EXPECT_FALSE(DumpCodec::unpack(std::span(d).first(2350), untouched.presets, untouched.channels,
+                                   untouched.switches));
+    EXPECT_EQ(untouched, before);
+    EXPECT_TRUE(DumpCodec::unpack(std::span(d).first(2351), untouched.presets, untouched.channels,
+                                  untouched.switches));
+}
+
+TEST(DumpCodec, LatchBits)
+{
+    std::array<std::uint8_t, 22> sw{};
+    sw[5] = 0x04;
+    EXPECT_TRUE(DumpCodec::switch1Latches(sw));
+    EXPECT_FALSE(DumpCodec::switch2Latches(sw));
+    sw = {};
+    sw[0] = 0x40;
+    EXPECT_FALSE(DumpCodec::switch1Latches(sw));
+    EXPECT_TRUE(DumpCodec::switch2Latches(sw));
+}
+
+// Dumps recorded from a real FCB1010, read from the shared fixtures folder when it is there.
+TEST(DumpCodec, RealDumpsUnpackAndPackBackByteForByte)
+{
+    const QDir dir(QStringLiteral(VORN_FIXTURES_DIR "/fcb1010-dumps"));
+    const QStringList files = dir.entryList({QStringLiteral("*.syx")}, QDir::Files, QDir::Name);
+    if (!dir.exists() || files.isEmpty())
+        GTEST_SKIP() << "no recorded dumps in " << qPrintable(dir.absolutePath());
+    for (const QString& name : files) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(name);
+        const QByteArray bytes = f.readAll();
+        ASSERT_EQ(bytes.size(), DumpCodec::kDumpSize) << qPrintable(name);
+        std::span<const std::uint8_t> raw(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                          static_cast<std::size_t>(bytes.size()));
+        Memory m;
+        ASSERT_TRUE(DumpCodec::unpack(raw, m.presets, m.channels, m.switches));
+        const std::array<std::uint8_t, 16> preset0 = {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x00, 0x80,
+                                                      0x00, 0x01, 0x00, 0x7F, 0x02, 0x00, 0x7F, 0x01};
+        EXPECT_TRUE(std::equal(preset0.begin(), preset0.end(), m.presets.begin())) << qPrintable(name);
+        EXPECT_EQ(m.channels, (std::array<std::uint8_t, 10>{})) << qPrintable(name);
+
+        const auto again = build(m, raw[4]);
+        // Preset records, channel block and switch block come back byte for byte. A real unit
+        // keeps other data in the last group's three filler places and in the 7F fillers, which
+        // are not part of the preset memory: only the bytes and bits that carry presets compare.
+        const int lastGroup = 7 + 228 * 8;
+        EXPECT_TRUE(std::equal(raw.begin(), raw.begin() + lastGroup + 4, again.begin())) << qPrintable(name);
+        EXPECT_EQ(raw[lastGroup + 7] & 0x0F, again[lastGroup + 7]) << qPrintable(name);
+        Memory back;
+        ASSERT_TRUE(DumpCodec::unpack(again, back.presets, back.channels, back.switches));
+        EXPECT_EQ(back, m) << qPrintable(name);
+        for (int n = 0; n < 10; ++n)
+            EXPECT_EQ(again[static_cast<std::size_t>(DumpCodec::channelPosition(n))],
+                      raw[static_cast<std::size_t>(DumpCodec::channelPosition(n))]);
+        EXPECT_TRUE(std::equal(raw.begin() + 2329, raw.begin() + 2351, again.begin() + 2329)) << qPrintable(name);
+    }
+}
