@@ -1,0 +1,62 @@
+#include "tests/support/ScriptedInteraction.h"
+
+#include <QDialog>
+
+ScriptedInteraction& ScriptedInteraction::install()
+{
+    auto ui = std::make_unique<ScriptedInteraction>();
+    auto& ref = *ui;
+    UI::install(std::move(ui));
+    return ref;
+}
+
+int ScriptedInteraction::messageBox(QWidget*, const QString& text, const QStringList& buttons, int defaultIndex,
+                                    int)
+{
+    boxes.push_back({text, buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : buttons});
+    if (onBox)
+        onBox(boxes.back());
+    if (boxAnswers.empty())
+        return defaultIndex;
+    const int answer = boxAnswers.front();
+    boxAnswers.pop_front();
+    return answer;
+}
+
+int ScriptedInteraction::execDialog(QDialog* dialog)
+{
+    dialogs.push_back(dialog->windowTitle());
+    if (dialogAnswers.empty())
+        return QDialog::Rejected;
+    auto answer = std::move(dialogAnswers.front());
+    dialogAnswers.pop_front();
+    return answer(dialog);
+}
+
+QString ScriptedInteraction::openFileName(QWidget*, const QString&, const QString&, const QString&)
+{
+    if (fileAnswers.empty())
+        return {};
+    QString f = fileAnswers.front();
+    fileAnswers.pop_front();
+    return f;
+}
+
+QString ScriptedInteraction::saveFileName(QWidget* p, const QString& c, const QString& s, const QString& f)
+{
+    return openFileName(p, c, s, f);
+}
+
+bool ScriptedInteraction::openUrl(const QUrl& url)
+{
+    openedUrls.push_back(url);
+    return true;
+}
+
+QStringList ScriptedInteraction::boxTexts() const
+{
+    QStringList texts;
+    for (const auto& b : boxes)
+        texts << b.text;
+    return texts;
+}

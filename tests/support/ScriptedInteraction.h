@@ -1,0 +1,50 @@
+#pragma once
+// User interaction for tests: records every box, dialog, URL, beep and pause, and answers
+// from a script. With no scripted answer a box is answered with its default button,
+// a dialog with its rejection and a file dialog with an empty name (cancel).
+
+#include "platform/UserInteraction.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+class ScriptedInteraction : public UserInteraction {
+public:
+    struct Box {
+        QString text;
+        QStringList buttons;
+    };
+
+    // Installs a fresh scripted interaction and returns it (owned by the seam).
+    static ScriptedInteraction& install();
+
+    // Answers, used in order.
+    std::deque<int> boxAnswers;                         // button index
+    std::deque<std::function<int(QDialog*)>> dialogAnswers; // fills the dialog, returns its result
+    std::deque<QString> fileAnswers;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+
+    // What was shown.
+    std::vector<Box> boxes;
+    std::vector<QString> dialogs; // window titles
+    std::vector<QUrl> openedUrls;
+    std::vector<double> pauses;
+    int beeps = 0;
+    // Called on every box, after it is recorded (for example to check state meanwhile).
+    std::function<void(const Box&)> onBox;
+
+    int messageBox(QWidget* parent, const QString& text, const QStringList& buttons, int defaultIndex,
+                   int cancelIndex) override;
+    int execDialog(QDialog* dialog) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                         const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                         const QString& filter) override;
+    bool openUrl(const QUrl& url) override;
+    void beep() override { ++beeps; }
+    Qt::KeyboardModifiers keyboardModifiers() override { return modifiers; }
+    void pause(double seconds) override { pauses.push_back(seconds); }
+
+    QStringList boxTexts() const;
+};
