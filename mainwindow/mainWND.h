@@ -6,15 +6,20 @@
 
 #include "device/DumpCodec.h"
 #include "device/PresetRecord.h"
+#include "mainwindow/MainWindowControls.h"
 
 #include <QMainWindow>
 #include <QByteArray>
 
-class mainWND : public QMainWindow {
+class mainWND : public QMainWindow, public MainWindowControls {
     Q_OBJECT
 public:
     explicit mainWND(QWidget* parent = nullptr);
     ~mainWND() override;
+
+    // ---- Layout: building the controls and their change handlers (mainwindow/)
+    // (begin layout section)
+    // (end layout section)
 
     // ---- Preset memory and record setters (device/mainWND_memory.cpp)
     int toggle7thBit(int value, bool setBit);
