@@ -12,6 +12,18 @@ bool gFoundFCB1010 = false;
 QString gNotesFileName = QStringLiteral("Untitled");
 QString gOldNotesName = QStringLiteral("Untitled");
 
+QString gMidiIN;
+QString gMidiOUT;
+QString gMidiPortChannel;
+int gSYSEXSendStyle = 0;
+int gPortNumberPC = 1;
+int gPortNumberCC = 0;
+int gPortNumberEXP = 0;
+int gMIDINoteRange = 0;
+int gWinPLeft = 0;
+int gWinPTop = 0;
+QString gDefaultRefFile;
+
 void gSetWindowModified(QObject* /*window*/, bool flag)
 {
     // One flag for the whole program; the window's title and look stay as they are.
@@ -27,6 +39,16 @@ void gResetState()
     gMadeChanges = false;
     gFoundFCB1010 = false;
     gNotesFileName = gOldNotesName = QStringLiteral("Untitled");
+    gMidiIN.clear();
+    gMidiOUT.clear();
+    gMidiPortChannel.clear();
+    gSYSEXSendStyle = 0;
+    gPortNumberPC = 1;
+    gPortNumberCC = 0;
+    gPortNumberEXP = 0;
+    gMIDINoteRange = 0;
+    gWinPLeft = gWinPTop = 0;
+    gDefaultRefFile.clear();
 }
 
 } // namespace GLOBAL_VARS

@@ -38,6 +38,26 @@ extern bool gFoundFCB1010;
 extern QString gNotesFileName;
 extern QString gOldNotesName;
 
+// Saved MIDI choice read from the preferences: row texts of the ports and the device-number text.
+extern QString gMidiIN;
+extern QString gMidiOUT;
+extern QString gMidiPortChannel;
+
+// How a dump is sent: 0 "Fast", 1 "Block-L", 2 "Single", 3 "Block-S".
+extern int gSYSEXSendStyle;
+
+// Number bases: 0 shows numbers 0-127, 1 shows 1-128.
+extern int gPortNumberPC;
+extern int gPortNumberCC;
+extern int gPortNumberEXP;
+// Note naming: 0 names note 0 "C-2", 1 names it "C-1".
+extern int gMIDINoteRange;
+
+// Saved main-window position and reference list.
+extern int gWinPLeft;
+extern int gWinPTop;
+extern QString gDefaultRefFile;
+
 // Puts every value above back to its start value (program start, and tests).
 void gResetState();
 

@@ -4,7 +4,8 @@ list(APPEND VORN_CORE_SOURCES
   device/FcbProtocol.cpp
   device/SysexAssembler.cpp
   device/ChannelMessages.cpp
-  device/DefaultImage.cpp)
+  device/DefaultImage.cpp
+  device/MyMidiPort.cpp)
 list(APPEND VORN_GUI_SOURCES
   device/mainWND_memory.cpp
   device/mainWND_dump.cpp)
