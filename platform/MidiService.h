@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 using MidiObjectRef = std::uint32_t; // 0: no object
 using MidiEndpointRef = MidiObjectRef;
@@ -35,12 +37,40 @@ constexpr int NotReady = -10834; // the service cannot be used
 struct SysexSendRequest {
     MidiEndpointRef destination = 0;
     QByteArray data;
-    int bytesToSend = 0;  // bytes not yet taken by the service
+    int bytesToSend = 0;  // set to the bytes of data to send; counts down as the service takes them
     bool complete = false;
     int result = MidiError::NoError;
 };
 
 enum class MidiProperty { Name, Model };
+
+// The connection-unique-id property holds 32-bit ids one after the other, big-endian
+// in every backend, as the desktop MIDI service stores them.
+namespace MidiUniqueIdData {
+inline QByteArray encode(std::span<const MidiUniqueId> ids)
+{
+    QByteArray data;
+    data.reserve(static_cast<qsizetype>(ids.size() * 4));
+    for (MidiUniqueId id : ids) {
+        const auto u = static_cast<std::uint32_t>(id);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            data.append(static_cast<char>((u >> shift) & 0xFF));
+    }
+    return data;
+}
+// Whole ids only; a trailing part shorter than 4 bytes is not an id.
+inline std::vector<MidiUniqueId> decode(const QByteArray& data)
+{
+    std::vector<MidiUniqueId> ids;
+    for (qsizetype at = 0; at + 4 <= data.size(); at += 4) {
+        std::uint32_t u = 0;
+        for (int k = 0; k < 4; ++k)
+            u = (u << 8) | static_cast<std::uint8_t>(data[at + k]);
+        ids.push_back(static_cast<MidiUniqueId>(u));
+    }
+    return ids;
+}
+} // namespace MidiUniqueIdData
 
 class MidiService {
 public:
@@ -50,9 +80,10 @@ public:
 
     // The client; returns its error code (0 when it can be used).
     virtual int createClient(const QString& name) = 0;
+    // The client's last error: that of createClient, or of a port that could not be made.
     virtual int clientError() const = 0;
 
-    // Ports; 0 when none could be made.
+    // Ports; 0 when none could be made (clientError() then tells why).
     virtual MidiPortRef createInputPort(const QString& name, ReadCallback callback) = 0;
     virtual MidiPortRef createOutputPort(const QString& name) = 0;
 
@@ -88,6 +119,12 @@ public:
 // The service the program uses: ALSA when /dev/snd/seq can be opened, else one that
 // reports itself unusable. Tests install a virtual one instead.
 namespace MidiServices {
+// The installed service; the first call without one installs createDefault().
 MidiService& instance();
+// Replaces the service; nullptr makes the next instance() pick the default again.
+// References to the old service are dangling afterwards.
 void install(std::unique_ptr<MidiService> service);
+// What instance() picks: the ALSA backend, or one whose every call fails with
+// MidiError::NotReady and does nothing (no sources, no destinations).
+std::unique_ptr<MidiService> createDefault();
 } // namespace MidiServices

@@ -1,2 +1,7 @@
-list(APPEND VORN_CORE_SOURCES platform/Paths.cpp)
-list(APPEND VORN_GUI_SOURCES platform/QtUserInteraction.cpp)
+list(APPEND VORN_CORE_SOURCES
+  platform/Paths.cpp
+  platform/VirtualMidiService.cpp)
+list(APPEND VORN_GUI_SOURCES
+  platform/QtUserInteraction.cpp
+  platform/MidiServices.cpp
+  platform/AlsaMidiService.cpp)
