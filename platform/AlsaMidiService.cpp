@@ -15,7 +15,7 @@
 
 namespace {
 
-// ALSA hands long SysEx on in pieces; no packet of ours is longer than this.
+// ALSA hands long SysEx on in chunks; no packet of ours is longer than this.
 constexpr int kChunk = 256;
 // How often a send that finds the sequencer's output full waits for room (20 ms each).
 constexpr int kOutputRetries = 100;
