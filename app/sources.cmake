@@ -1,2 +1,5 @@
 list(APPEND VORN_CORE_SOURCES app/GLOBAL_VARS.cpp)
 list(APPEND VORN_GUI_SOURCES app/App.cpp)
+list(APPEND VORN_CORE_SOURCES app/DataFolders.cpp)
+list(APPEND VORN_GUI_SOURCES app/Pictures.cpp app/WindowHelpers.cpp)
+list(APPEND VORN_CORE_SOURCES app/PreferencesFile.cpp)

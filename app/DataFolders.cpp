@@ -1,0 +1,156 @@
+#include "app/DataFolders.h"
+
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+// An item counts as present by its name alone: a dangling link or a plain file where a folder
+// belongs is left as it is.
+bool itemExists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+void ensureFolder(const QString& path)
+{
+    // mkdir() gives a new folder the default mode less the umask; an existing item is left alone.
+    if (!itemExists(path))
+        QDir().mkdir(path);
+}
+
+} // namespace
+
+namespace DataFolders {
+
+namespace {
+
+std::array<std::optional<QByteArray>, kBuiltInLists.size()>& texts()
+{
+    static std::array<std::optional<QByteArray>, kBuiltInLists.size()> cache;
+    return cache;
+}
+
+QByteArray readResource(const char* name)
+{
+    const QString folder = Paths::resourcesFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return {};
+    QFile file(QDir(folder).filePath(QString::fromUtf8(name)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void seed(const BuiltInList& list, const QByteArray& text)
+{
+    const QString path = QDir(folder(list.folder)).filePath(QString::fromUtf8(list.fileName));
+    // An empty text means the install lacks the list: writing an empty file now would keep the
+    // list from ever being seeded, since an existing file is never replaced.
+    if (text.isEmpty() || itemExists(path))
+        return;
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size())
+        file.commit();
+}
+
+} // namespace
+
+QByteArray builtInText(int index)
+{
+    if (index < 0 || index >= static_cast<int>(kBuiltInLists.size()))
+        return {};
+    auto& slot = texts()[static_cast<std::size_t>(index)];
+    if (!slot)
+        slot = readResource(kBuiltInLists[static_cast<std::size_t>(index)].resourceFile);
+    return *slot;
+}
+
+QByteArray MackieControl() { return builtInText(0); }
+QByteArray LIVEControlMackie() { return builtInText(1); }
+QByteArray BehringerBASSVAMP() { return builtInText(2); }
+QByteArray BehringerVAMP() { return builtInText(3); }
+QByteArray Line6PODxt() { return builtInText(4); }
+QByteArray EHX2880ControlChanges() { return builtInText(5); }
+QByteArray DigitechWhammyPresets() { return builtInText(6); }
+QByteArray EHX2880ProgramChange() { return builtInText(7); }
+
+void resetBuiltInTextsForTests()
+{
+    for (auto& slot : texts())
+        slot.reset();
+}
+
+QString vornFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QString::fromUtf8(kVorn));
+}
+
+QString folder(const char* name) { return QDir(vornFolder()).filePath(QString::fromUtf8(name)); }
+
+} // namespace DataFolders
+
+namespace GLOBAL_VARS {
+
+std::array<QString, 129> gMIDInotes;
+
+void gSetupSupportFolders()
+{
+    using namespace DataFolders;
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (dataFolder.isEmpty())
+        return;
+    // The application-data folder's own parents (~/.local) may be missing on a fresh account.
+    if (!itemExists(dataFolder))
+        QDir().mkpath(dataFolder);
+    ensureFolder(vornFolder());
+
+    const char* const order[] = {kControlSurfaceReference, kControlReference, kPresetReference};
+    for (const char* name : order) {
+        ensureFolder(folder(name));
+        for (std::size_t i = 0; i < kBuiltInLists.size(); ++i)
+            if (std::string_view(kBuiltInLists[i].folder) == name)
+                seed(kBuiltInLists[i], builtInText(static_cast<int>(i)));
+    }
+    ensureFolder(folder(kDataFolder));
+    ensureFolder(folder(kComments));
+}
+
+bool gRBPermissions(const QString& path, const QString& octal)
+{
+    bool ok = false;
+    const uint bits = octal.toUInt(&ok, 8);
+    if (!ok || octal.isEmpty() || bits > 0777 || !itemExists(path))
+        return false;
+    // QFile speaks Qt's permission flags; owner bits go to both the owner and the user flags,
+    // which are the same on POSIX.
+    QFileDevice::Permissions p;
+    const std::pair<uint, QFileDevice::Permissions> map[] = {
+        {0400, QFileDevice::ReadOwner | QFileDevice::ReadUser},
+        {0200, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+        {0100, QFileDevice::ExeOwner | QFileDevice::ExeUser},
+        {0040, QFileDevice::ReadGroup},
+        {0020, QFileDevice::WriteGroup},
+        {0010, QFileDevice::ExeGroup},
+        {0004, QFileDevice::ReadOther},
+        {0002, QFileDevice::WriteOther},
+        {0001, QFileDevice::ExeOther},
+    };
+    for (const auto& [bit, flags] : map)
+        if (bits & bit)
+            p |= flags;
+    return QFile::setPermissions(path, p);
+}
+
+} // namespace GLOBAL_VARS

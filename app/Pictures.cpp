@@ -1,0 +1,138 @@
+#include "app/Pictures.h"
+
+#include "platform/Paths.h"
+
+#include <QBitmap>
+#include <QDir>
+#include <QFileInfo>
+
+#include <string_view>
+
+namespace Pictures {
+
+namespace {
+
+// One slot per picture; a slot's address never changes, so a reference handed out once
+// stays the picture's object for the whole run.
+std::array<QPixmap, kTable.size()>& caches()
+{
+    static std::array<QPixmap, kTable.size()> cache;
+    return cache;
+}
+
+const QPixmap& noPicture()
+{
+    static const QPixmap none;
+    return none;
+}
+
+void load(QPixmap& slot, const Info& info)
+{
+    const QString folder = Paths::resourcesFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    QPixmap loaded;
+    if (!loaded.load(QDir(folder).filePath(QString::fromUtf8(info.file))))
+        return;
+    if (info.transparent)
+        loaded.setMask(loaded.createMaskFromColor(Qt::white, Qt::MaskInColor));
+    slot = loaded;
+}
+
+constexpr int indexOf(std::string_view name)
+{
+    for (std::size_t i = 0; i < kTable.size(); ++i)
+        if (name == kTable[i].name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+static_assert(indexOf("but1LEDOFF") == kFirstLEDOFF && indexOf("but10LEDOFF") == kFirstLEDOFF + 9);
+static_assert(indexOf("but1LEDON") == kFirstLEDON && indexOf("but10LEDON") == kFirstLEDON + 9);
+static_assert(indexOf("D0") == kFirstDigit && indexOf("D9") == kFirstDigit + 9);
+
+} // namespace
+
+const QPixmap& picture(int index)
+{
+    if (index < 0 || index >= static_cast<int>(kTable.size()))
+        return noPicture();
+    QPixmap& slot = caches()[static_cast<std::size_t>(index)];
+    // An empty slot means the file has not loaded yet: try again at every call until it does.
+    if (slot.isNull())
+        load(slot, kTable[static_cast<std::size_t>(index)]);
+    return slot;
+}
+
+const QPixmap& butLEDOFF(int n) { return n >= 1 && n <= 10 ? picture(kFirstLEDOFF + n - 1) : noPicture(); }
+const QPixmap& butLEDON(int n) { return n >= 1 && n <= 10 ? picture(kFirstLEDON + n - 1) : noPicture(); }
+const QPixmap& D(int k) { return k >= 0 && k <= 9 ? picture(kFirstDigit + k) : noPicture(); }
+
+// Each accessor finds its row by its own name at compile time, so the table alone fixes the files.
+#define VORN_PICTURE(NAME)                                                                        \
+    const QPixmap& NAME()                                                                         \
+    {                                                                                             \
+        constexpr int row = indexOf(#NAME);                                                       \
+        static_assert(row >= 0, "picture missing from Pictures::kTable");                        \
+        return picture(row);                                                                      \
+    }
+
+VORN_PICTURE(FCBLANK)
+VORN_PICTURE(but1LEDOFF)
+VORN_PICTURE(but2LEDOFF)
+VORN_PICTURE(but3LEDOFF)
+VORN_PICTURE(but4LEDOFF)
+VORN_PICTURE(but5LEDOFF)
+VORN_PICTURE(but6LEDOFF)
+VORN_PICTURE(but7LEDOFF)
+VORN_PICTURE(but8LEDOFF)
+VORN_PICTURE(but9LEDOFF)
+VORN_PICTURE(but10LEDOFF)
+VORN_PICTURE(but1LEDON)
+VORN_PICTURE(but2LEDON)
+VORN_PICTURE(but3LEDON)
+VORN_PICTURE(but4LEDON)
+VORN_PICTURE(but5LEDON)
+VORN_PICTURE(but6LEDON)
+VORN_PICTURE(but7LEDON)
+VORN_PICTURE(but8LEDON)
+VORN_PICTURE(but9LEDON)
+VORN_PICTURE(but10LEDON)
+VORN_PICTURE(butUP)
+VORN_PICTURE(butDOWN)
+VORN_PICTURE(D0)
+VORN_PICTURE(D1)
+VORN_PICTURE(D2)
+VORN_PICTURE(D3)
+VORN_PICTURE(D4)
+VORN_PICTURE(D5)
+VORN_PICTURE(D6)
+VORN_PICTURE(D7)
+VORN_PICTURE(D8)
+VORN_PICTURE(D9)
+VORN_PICTURE(butPEDAL)
+VORN_PICTURE(greenpower)
+VORN_PICTURE(redpower)
+VORN_PICTURE(SIMGreenON)
+VORN_PICTURE(miniBUTON)
+VORN_PICTURE(spreadSheeticon)
+VORN_PICTURE(fullview)
+VORN_PICTURE(NotesIcon)
+VORN_PICTURE(Note)
+VORN_PICTURE(SelectionRect)
+VORN_PICTURE(Check_Mark)
+VORN_PICTURE(X_Mark)
+VORN_PICTURE(VornV2128)
+VORN_PICTURE(Vorn_Splash_logo)
+VORN_PICTURE(VornSplash)
+VORN_PICTURE(Vorn_icon128)
+
+#undef VORN_PICTURE
+
+void resetForTests()
+{
+    for (QPixmap& slot : caches())
+        slot = QPixmap();
+}
+
+} // namespace Pictures

@@ -1,0 +1,149 @@
+#pragma once
+// The program's 49 pictures, each fetched through the accessor of its name.
+//
+// An accessor loads its file from the Resources folder on first use and from then on
+// returns the same QPixmap object for the rest of the run, so callers may keep a reference
+// or compare by the object's address or cacheKey(). A file that is missing or unreadable gives
+// a null pixmap and is looked for again at the next call; nothing is reported.
+// Eight pictures (greenpower, redpower, VornV2128, Vorn_Splash_logo, Check_Mark, X_Mark, Note,
+// SelectionRect) get a mask from their white pixels, so white is drawn transparent; all others
+// are opaque. Needs a QGuiApplication; event-loop thread only.
+//
+// The table below is also what tools/make_pictures draws, so names and files stay in one place.
+
+#include <QPixmap>
+#include <array>
+
+namespace Pictures {
+
+struct Info {
+    const char* name;  // accessor name
+    const char* file;  // file name in the Resources folder
+    bool transparent;  // white becomes transparent
+};
+
+inline constexpr std::array<Info, 49> kTable{{
+    {"FCBLANK", "FCBLANK.png", false},
+    {"but1LEDOFF", "but1LEDOFF.png", false},
+    {"but2LEDOFF", "but2LEDOFF.png", false},
+    {"but3LEDOFF", "but3LEDOFF.png", false},
+    {"but4LEDOFF", "but4LEDOFF.png", false},
+    {"but5LEDOFF", "but5LEDOFF.png", false},
+    {"but6LEDOFF", "but6LEDOFF.png", false},
+    {"but7LEDOFF", "but7LEDOFF.png", false},
+    {"but8LEDOFF", "but8LEDOFF.png", false},
+    {"but9LEDOFF", "but9LEDOFF.png", false},
+    {"but10LEDOFF", "but10LEDOFF.png", false},
+    {"but1LEDON", "but1LEDON.png", false},
+    {"but2LEDON", "but2LEDON.png", false},
+    {"but3LEDON", "but3LEDON.png", false},
+    {"but4LEDON", "but4LEDON.png", false},
+    {"but5LEDON", "but5LEDON.png", false},
+    {"but6LEDON", "but6LEDON.png", false},
+    {"but7LEDON", "but7LEDON.png", false},
+    {"but8LEDON", "but8LEDON.png", false},
+    {"but9LEDON", "but9LEDON.png", false},
+    {"but10LEDON", "but10LEDON.png", false},
+    {"butUP", "butUP.png", false},
+    {"butDOWN", "butDOWN.png", false},
+    {"D0", "D0.png", false},
+    {"D1", "D1.png", false},
+    {"D2", "D2.png", false},
+    {"D3", "D3.png", false},
+    {"D4", "D4.png", false},
+    {"D5", "D5.png", false},
+    {"D6", "D6.png", false},
+    {"D7", "D7.png", false},
+    {"D8", "D8.png", false},
+    {"D9", "D9.png", false},
+    {"butPEDAL", "butPEDAL.png", false},
+    {"greenpower", "greenpower.png", true},
+    {"redpower", "redpower.png", true},
+    {"SIMGreenON", "SIMGreenON.png", false},
+    {"miniBUTON", "miniBUTON.png", false},
+    {"spreadSheeticon", "spreadSheeticon.png", false},
+    {"fullview", "fullview.png", false},
+    {"NotesIcon", "NotesIcon.png", false},
+    {"Note", "Note.png", true},
+    {"SelectionRect", "SelectionRect.png", true},
+    {"Check_Mark", "Check_Mark.png", true},
+    {"X_Mark", "X_Mark.png", true},
+    {"VornV2128", "Vorn V2-128.png", true},
+    {"Vorn_Splash_logo", "Vorn_Splash_logo.png", true},
+    {"VornSplash", "Vorn Splash.jpg", false},
+    {"Vorn_icon128", "Vorn_icon128.png", false},
+}};
+
+// Index into kTable of the first member of each numbered family.
+inline constexpr int kFirstLEDOFF = 1;
+inline constexpr int kFirstLEDON = 11;
+inline constexpr int kFirstDigit = 23;
+
+// The picture of row `index` of kTable; an index outside the table gives a null pixmap.
+const QPixmap& picture(int index);
+
+// Floor board.
+const QPixmap& FCBLANK();
+const QPixmap& but1LEDOFF();
+const QPixmap& but2LEDOFF();
+const QPixmap& but3LEDOFF();
+const QPixmap& but4LEDOFF();
+const QPixmap& but5LEDOFF();
+const QPixmap& but6LEDOFF();
+const QPixmap& but7LEDOFF();
+const QPixmap& but8LEDOFF();
+const QPixmap& but9LEDOFF();
+const QPixmap& but10LEDOFF();
+const QPixmap& but1LEDON();
+const QPixmap& but2LEDON();
+const QPixmap& but3LEDON();
+const QPixmap& but4LEDON();
+const QPixmap& but5LEDON();
+const QPixmap& but6LEDON();
+const QPixmap& but7LEDON();
+const QPixmap& but8LEDON();
+const QPixmap& but9LEDON();
+const QPixmap& but10LEDON();
+// Foot button n (1-10), unlit and lit: the same objects as but<n>LEDOFF / but<n>LEDON.
+const QPixmap& butLEDOFF(int n);
+const QPixmap& butLEDON(int n);
+const QPixmap& butUP();
+const QPixmap& butDOWN();
+const QPixmap& D0();
+const QPixmap& D1();
+const QPixmap& D2();
+const QPixmap& D3();
+const QPixmap& D4();
+const QPixmap& D5();
+const QPixmap& D6();
+const QPixmap& D7();
+const QPixmap& D8();
+const QPixmap& D9();
+// Bank digit k (0-9): the same object as D<k>.
+const QPixmap& D(int k);
+const QPixmap& butPEDAL();
+
+// Lamps, buttons and marks.
+const QPixmap& greenpower();
+const QPixmap& redpower();
+const QPixmap& SIMGreenON();
+const QPixmap& miniBUTON();
+const QPixmap& spreadSheeticon();
+const QPixmap& fullview();
+const QPixmap& NotesIcon();
+const QPixmap& Note();
+const QPixmap& SelectionRect();
+const QPixmap& Check_Mark();
+const QPixmap& X_Mark();
+
+// About box, Connecting window and update window.
+const QPixmap& VornV2128();
+const QPixmap& Vorn_Splash_logo();
+const QPixmap& VornSplash();
+const QPixmap& Vorn_icon128();
+
+// Empties every cache, so a test can load from another Resources folder. The objects stay
+// where they are; only their content is dropped.
+void resetForTests();
+
+} // namespace Pictures

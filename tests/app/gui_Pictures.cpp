@@ -1,0 +1,143 @@
+#include "app/Pictures.h"
+#include "platform/Paths.h"
+
+#include <QBitmap>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const QString kResources = QStringLiteral(VORN_SOURCE_DIR "/Resources");
+
+QString fileOf(int index) { return QString::fromUtf8(Pictures::kTable[static_cast<std::size_t>(index)].file); }
+
+class PicturesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Paths::setResourcesFolderOverride(kResources);
+        Pictures::resetForTests();
+    }
+    void TearDown() override
+    {
+        Paths::setResourcesFolderOverride({});
+        Pictures::resetForTests();
+    }
+};
+
+constexpr int kXMark = 44;
+
+} // namespace
+
+TEST_F(PicturesTest, EveryPictureLoadsAndIsTheSameObjectAtEveryCall)
+{
+    ASSERT_STREQ(Pictures::kTable[kXMark].name, "X_Mark");
+    for (int i = 0; i < static_cast<int>(Pictures::kTable.size()); ++i) {
+        SCOPED_TRACE(Pictures::kTable[static_cast<std::size_t>(i)].name);
+        const QPixmap& first = Pictures::picture(i);
+        ASSERT_FALSE(first.isNull());
+        const qint64 key = first.cacheKey();
+        const QPixmap& second = Pictures::picture(i);
+        EXPECT_EQ(&first, &second);
+        EXPECT_EQ(second.cacheKey(), key);
+    }
+    // Named and indexed accessors hand out the table's objects.
+    EXPECT_EQ(&Pictures::redpower(), &Pictures::redpower());
+    EXPECT_EQ(&Pictures::X_Mark(), &Pictures::picture(kXMark));
+    for (int n = 1; n <= 10; ++n) {
+        EXPECT_EQ(&Pictures::butLEDOFF(n), &Pictures::picture(Pictures::kFirstLEDOFF + n - 1));
+        EXPECT_EQ(&Pictures::butLEDON(n), &Pictures::picture(Pictures::kFirstLEDON + n - 1));
+    }
+    EXPECT_EQ(&Pictures::but3LEDON(), &Pictures::butLEDON(3));
+    EXPECT_EQ(&Pictures::D7(), &Pictures::D(7));
+    EXPECT_NE(&Pictures::butLEDON(1), &Pictures::butLEDOFF(1));
+    EXPECT_TRUE(Pictures::butLEDON(0).isNull());
+    EXPECT_TRUE(Pictures::D(10).isNull());
+}
+
+TEST_F(PicturesTest, PicturesFitTheControlsThatShowThem)
+{
+    const struct {
+        const QPixmap& (*picture)();
+        QSize size;
+    } cases[] = {
+        {Pictures::FCBLANK, {931, 299}},      {Pictures::but1LEDOFF, {56, 111}},   {Pictures::but10LEDON, {56, 111}},
+        {Pictures::butUP, {56, 111}},         {Pictures::butDOWN, {56, 111}},      {Pictures::greenpower, {16, 16}},
+        {Pictures::redpower, {16, 16}},       {Pictures::SelectionRect, {66, 24}}, {Pictures::VornV2128, {443, 290}},
+        {Pictures::Vorn_Splash_logo, {207, 63}}, {Pictures::VornSplash, {487, 228}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.picture().size(), c.size);
+    // Bank digits 23 pixels apart and pedal lamps in a 20 x 20 square; icons inside their buttons.
+    EXPECT_LE(Pictures::D8().width(), 23);
+    EXPECT_LE(Pictures::butPEDAL().width(), 20);
+    EXPECT_LE(Pictures::butPEDAL().height(), 20);
+    for (const QPixmap* icon : {&Pictures::spreadSheeticon(), &Pictures::fullview(), &Pictures::NotesIcon()})
+        EXPECT_LE(icon->width(), 24);
+    EXPECT_LE(Pictures::Note().height(), 20);
+    EXPECT_LE(Pictures::SIMGreenON().width(), 51);
+    EXPECT_LE(Pictures::X_Mark().width(), 72);
+}
+
+// The eight marked pictures show what lies under their white; all others cover it.
+TEST_F(PicturesTest, WhiteIsTransparentExactlyInTheMarkedPictures)
+{
+    int transparent = 0;
+    for (int i = 0; i < static_cast<int>(Pictures::kTable.size()); ++i) {
+        const Pictures::Info& info = Pictures::kTable[static_cast<std::size_t>(i)];
+        SCOPED_TRACE(info.name);
+        const QImage file(QDir(kResources).filePath(fileOf(i)));
+        ASSERT_FALSE(file.isNull());
+        EXPECT_FALSE(file.hasAlphaChannel()) << "the files themselves are opaque";
+        const QImage shown = Pictures::picture(i).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(shown.size(), file.size());
+        std::optional<QPoint> white, coloured;
+        bool allOpaque = true;
+        for (int y = 0; y < file.height(); ++y)
+            for (int x = 0; x < file.width(); ++x) {
+                const bool isWhite = file.pixel(x, y) == qRgb(255, 255, 255);
+                const int alpha = qAlpha(shown.pixel(x, y));
+                allOpaque = allOpaque && alpha == 255;
+                if (info.transparent) {
+                    EXPECT_EQ(alpha, isWhite ? 0 : 255) << x << "," << y;
+                    (isWhite ? white : coloured) = QPoint(x, y);
+                }
+            }
+        if (info.transparent) {
+            ++transparent;
+            EXPECT_TRUE(white && coloured) << "drawn on white with something on it";
+        } else {
+            EXPECT_TRUE(allOpaque);
+        }
+    }
+    EXPECT_EQ(transparent, 8);
+}
+
+TEST_F(PicturesTest, AMissingFileGivesNoPictureUntilItIsPutBack)
+{
+    QTemporaryDir bundle;
+    Paths::setResourcesFolderOverride(bundle.path());
+    const QPixmap& missing = Pictures::X_Mark();
+    EXPECT_TRUE(missing.isNull());
+    EXPECT_TRUE(Pictures::X_Mark().isNull());
+
+    const QString copy = QDir(bundle.path()).filePath(fileOf(kXMark));
+    ASSERT_TRUE(QFile::copy(QDir(kResources).filePath(fileOf(kXMark)), copy));
+    const QPixmap& loaded = Pictures::X_Mark();
+    EXPECT_FALSE(loaded.isNull());
+    EXPECT_EQ(&loaded, &missing);
+
+    // Loaded once: the file is not read again.
+    const qint64 key = loaded.cacheKey();
+    ASSERT_TRUE(QFile::remove(copy));
+    EXPECT_EQ(Pictures::X_Mark().cacheKey(), key);
+    EXPECT_FALSE(Pictures::X_Mark().isNull());
+
+    Paths::setResourcesFolderOverride(bundle.filePath(QStringLiteral("no such folder")));
+    EXPECT_TRUE(Pictures::redpower().isNull());
+}
