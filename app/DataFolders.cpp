@@ -103,8 +103,6 @@ QString folder(const char* name) { return QDir(vornFolder()).filePath(QString::f
 
 namespace GLOBAL_VARS {
 
-std::array<QString, 129> gMIDInotes;
-
 void gSetupSupportFolders()
 {
     using namespace DataFolders;

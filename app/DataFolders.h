@@ -75,8 +75,4 @@ void gSetupSupportFolders();
 // does not exist or cannot be changed.
 bool gRBPermissions(const QString& path, const QString& octal);
 
-// Note names by note number (0-127), entry 128 always empty. Empty until the main window
-// fills it from its note popup; the value dialog reads it to turn a typed name into a number.
-extern std::array<QString, 129> gMIDInotes;
-
 } // namespace GLOBAL_VARS

@@ -9,6 +9,8 @@ bool gSw1Latch = false;
 bool gSw2Latch = false;
 bool gMadeChanges = false;
 bool gFoundFCB1010 = false;
+bool gMadeNoteChanges = false;
+std::array<QString, 129> gMIDInotes;
 QString gNotesFileName = QStringLiteral("Untitled");
 QString gOldNotesName = QStringLiteral("Untitled");
 
@@ -38,6 +40,8 @@ void gResetState()
     gSw1Latch = gSw2Latch = false;
     gMadeChanges = false;
     gFoundFCB1010 = false;
+    gMadeNoteChanges = false;
+    gMIDInotes.fill(QString());
     gNotesFileName = gOldNotesName = QStringLiteral("Untitled");
     gMidiIN.clear();
     gMidiOUT.clear();

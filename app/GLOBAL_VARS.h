@@ -34,6 +34,12 @@ void gSetWindowModified(QObject* window, bool flag);
 // A dump has been received this run; never cleared.
 extern bool gFoundFCB1010;
 
+// The comments are to be saved while no comments file takes them.
+extern bool gMadeNoteChanges;
+
+// Names of notes 0-127 as the note popup showed them when the main window opened; entry 128 stays empty.
+extern std::array<QString, 129> gMIDInotes;
+
 // Name of the current comments file and the one before it ("Untitled" when none).
 extern QString gNotesFileName;
 extern QString gOldNotesName;
