@@ -7,4 +7,6 @@ class App : public QApplication {
     Q_OBJECT
 public:
     App(int& argc, char** argv);
+    // Runs before the main window is made: the data-folder tree and its reference lists.
+    void Event_Open();
 };

@@ -4,8 +4,7 @@
 int main(int argc, char** argv)
 {
     App app(argc, argv);
-    auto* window = new mainWND;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+    app.Event_Open();
+    mainWND::open();
     return app.exec();
 }

@@ -8,4 +8,8 @@ list(APPEND VORN_CORE_SOURCES
   device/MyMidiPort.cpp)
 list(APPEND VORN_GUI_SOURCES
   device/mainWND_memory.cpp
-  device/mainWND_dump.cpp)
+  device/mainWND_dump.cpp
+  device/mainWND_midi.cpp
+  device/mainWND_link.cpp
+  device/introWND.cpp
+  device/unoWND.cpp)

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <optional>
 #include <QByteArray>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,6 +30,124 @@ public:
 
     // ---- Layout: building the controls and their change handlers (mainwindow/)
     // (begin layout section)
+    // Width of the window's content: 932, or 1264 with the comments panel; at most 1300.
+    // The height stays 535 and the user cannot resize the window.
+    void setContentWidth(int width);
+
+    // Handlers of the controls' events. Array members pass their index. Change handlers run
+    // for changes from code as well as from the user; editing handlers do nothing while
+    // masterBypass is set. Handlers that return bool say whether they took the event.
+    // Floor board
+    void FCBcanvas_Paint(QPainter* g);
+    void footButton_MouseDown(int index);
+    void footButton_MouseUp(int index);
+    void footButtonUP_Action();
+    void footButtonDown_Action();
+    bool footBoardGB_MouseDown(int index, QMouseEvent* event);
+    void BUTSymMode_Action();
+    void BtnView_Action();
+    // Editor popups
+    void pcPU_Open(int index);
+    void pcPU_Change(int index);
+    bool pcPU_DragEnter(int index, QDragEnterEvent* event);
+    void pcPU_DragExit(int index);
+    void pcPU_DropObject(int index, QDropEvent* event);
+    void ccPU_Open(int index);
+    void ccPU_Change(int index);
+    bool ccPU_DragEnter(int index, QDragEnterEvent* event);
+    void ccPU_DragExit(int index);
+    void ccPU_DropObject(int index, QDropEvent* event);
+    void epPU_Open(int index);
+    void epPU_Change(int index);
+    bool epPU_DragEnter(int index, QDragEnterEvent* event);
+    void epPU_DragExit(int index);
+    void epPU_DropObject(int index, QDropEvent* event);
+    void midiNumberPU_Open();
+    void midiNumberPU_Change();
+    bool midiNumberPU_DragEnter(QDragEnterEvent* event);
+    void midiNumberPU_DragExit();
+    void midiNumberPU_DropObject(QDropEvent* event);
+    void notePU_Open();
+    void notePU_Change();
+    void refFilePU_Open();
+    void refFilePU_Change();
+    void fcbMIDIChannel_Open(int index);
+    void fcbMIDIChannel_Change(int index);
+    // Editor boxes and fields
+    void pcCB_Action(int index);
+    void ccCB_Action(int index);
+    void relayCB_Action(int index);
+    void epCC_Action(int index);
+    void noteCCCB_Action();
+    void ccValueEF_GotFocus(int index);
+    void ccValueEF_LostFocus(int index);
+    bool ccValueEF_KeyDown(int index, QKeyEvent* event);
+    void ccValueEF_TextChange(int index);
+    void epValueEF_GotFocus(int index);
+    void epValueEF_LostFocus(int index);
+    bool epValueEF_KeyDown(int index, QKeyEvent* event);
+    void epValueEF_TextChange(int index);
+    void referenceLB_Open();
+    bool notesHeaderCanvas_MouseDown(int index, QMouseEvent* event);
+    // Matrix page
+    void matrixLB_Open();
+    void matrixLB_Change();
+    void matrixLB_DoubleClick();
+    bool matrixLB_CellClick(int row, int column, QMouseEvent* event);
+    bool matrixLB_KeyDown(QKeyEvent* event);
+    void matrixLB_KeyUp(QKeyEvent* event);
+    bool matrixHeaderBlock_MouseDown(QMouseEvent* event);
+    void matrixHeaderBlock_MouseUp(QMouseEvent* event);
+    void noteBTN_Action();
+    void baseBTN_Action(int index);
+    // Comments panel and hidden controls
+    void notesShowHide_Action();
+    bool notesLB_CellClick(int row, int column, QMouseEvent* event);
+    void connectBTN_Action();
+    // Timers (connectTimer, requestTimer and UNOtimer: device/)
+    void matrixTimer_Action();
+    void timerNOTEkeys_Action();
+    void matrixReorderTimer_Action();
+    void chkUPDTimer_Action();
+    void reselectTimer_Action();
+    void dropCCTimer_Action();
+
+private:
+    // Builders, in the order the window makes its controls (mainwindow/Layout_*.cpp).
+    void createControls();
+    void layoutWindow();
+    void applyLayoutPictures();
+    void openControls();
+    QTimer* makeTimer(const char* name, int periodMs, void (mainWND::*handler)());
+    void buildFrame();
+    void buildFloorBoard();
+    void buildValuePopups();
+    void buildNoteAndReferenceGroups();
+    void buildMatrixPage();
+    void buildEnableBoxesAndSwitches();
+    void buildPedalAndNoteControls();
+    void buildNoteButton();
+    void buildFirstProgramPopup();
+    void buildOptionTabs();
+    void buildBaseButtons();
+    void buildBottomBarButtons();
+    void buildSyncAndViewButtons();
+    void buildCommentsPanel();
+    void buildCommentsButton();
+    void buildHiddenSettingControls();
+    void buildStatusStrip();
+    void buildDragHighlight();
+    // Bank up or down: wraps 9 to 0 and 0 to 9, and leaves no preset current.
+    void stepBank(int delta);
+    // Event binding shared by the members of several arrays.
+    using IndexHandler = void (mainWND::*)(int);
+    using DragEnterHandler = bool (mainWND::*)(int, QDragEnterEvent*);
+    using DropHandler = void (mainWND::*)(int, QDropEvent*);
+    void bindValuePopup(QComboBox* popup, int index, IndexHandler change, DragEnterHandler enter, IndexHandler exit,
+                        DropHandler drop);
+    void bindGroupBox(int index);
+
+public:
     // (end layout section)
 
     // ---- Preset memory and record setters (device/mainWND_memory.cpp)
@@ -74,7 +193,6 @@ public:
 
     // ---- MIDI input port (device/mainWND_midi.cpp)
     void emptyMidiBuffer();
-    void parseCtrlChange(const MidiPacket& packet);
 
     // ---- Channel message senders (device/mainWND_midi.cpp)
     void sendProgramChange(int channel, int program);
@@ -138,17 +256,64 @@ public:
     // The last dump built by buildSysex.
     DumpCodec::Dump sysexFCB{};
 
-    // ---- Least of the floor board, editor, matrix and comments that the link needs
-    // (floorboard/, editor/, matrix/, documents/)
+    // ---- Start-up and closing (app/mainWND_lifecycle.cpp)
+    // The one main window: made, opened and started when none exists.
+    static mainWND* open();
+    static mainWND* existing();
+    void Event_Open();
+    // Runs once the window is built and open: position, then polling or not.
+    void Constructor();
+    // True keeps the window open.
+    bool Event_CancelClose();
+
+    // ---- Floor board (floorboard/mainWND_floorboard.cpp)
     void setFootButton(int button);
+    bool testFootButtonON() const { return litFootButton >= 0; }
     void showFCBLEDNumber();
-    void showPresetData();
-    void clearPresetDisplayData();
-    void buildDefaultMatrixList(int first, int last, bool rebuild);
-    void buildDefaultNotes();
-    void notesOpenFile();
+    void setupSliders();
+    void parseCtrlChange(const MidiPacket& packet);
+    // The lit foot button 0-9, or -1 after bank up or down.
+    int litFootButton = -1;
     // Simulation mode is on (the Sim button carries its picture).
     bool simMode = false;
+
+    // ---- Editor (editor/mainWND_editor.cpp)
+    void showPresetData();
+    void clearPresetDisplayData();
+    void buildPOPS();
+    void buildRangePC(int i);
+    void buildRangeCC(int i);
+    void buildRangeEXP(int i);
+    void buildRangeNotes();
+    void buildMIDINoteTable();
+    void buildRefFilePU();
+    void handleRefFileChange();
+    std::array<std::uint8_t, 16> copyBuffer{};
+    int copyOffSet = 0;
+    int copyLength = 0;
+    bool tapTimeFlag = false;
+
+    // ---- Matrix (matrix/mainWND_matrix.cpp)
+    void buildDefaultMatrixList(int first, int last, bool rebuild);
+    // Note column: 0 names, 1 decimal, 2 hexadecimal.
+    int useNoteType = 0;
+
+    // ---- Documents and comments (documents/mainWND_documents.cpp)
+    void buildDefaultNotes();
+    void notesOpenFile();
+    bool noteTestPresetUsed() const;
+    // True when the user cancelled.
+    bool handleAskSaveChanges();
+    bool noteAskSaveChanges();
+    // True when the data file was written.
+    bool handleVornSave();
+    void notesSaveLB();
+    void notesSaveAsMenu();
+    // The file of the open document; empty when none.
+    QString fcbFile;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     int sendSysexBytes(const QByteArray& bytes);

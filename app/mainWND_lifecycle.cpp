@@ -1,0 +1,147 @@
+// mainWND's start-up and closing, and the preferences it reads and writes.
+
+#include "app/DataFolders.h"
+#include "app/GLOBAL_VARS.h"
+#include "app/PreferencesFile.h"
+#include "mainwindow/mainWND.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+QPointer<mainWND>& theWindow()
+{
+    static QPointer<mainWND> window;
+    return window;
+}
+
+void readPrefs(mainWND* w)
+{
+    const Preferences p = readPreferences(preferencesPath());
+    GLOBAL_VARS::gMidiIN = p.midiIn;
+    GLOBAL_VARS::gMidiOUT = p.midiOut;
+    GLOBAL_VARS::gMidiPortChannel = p.deviceNumber;
+    GLOBAL_VARS::gWinPLeft = p.windowLeft;
+    GLOBAL_VARS::gWinPTop = p.windowTop;
+    GLOBAL_VARS::gDefaultRefFile = p.referenceList;
+    w->autoUPDCB->setChecked(p.autoUpdateCheck);
+    GLOBAL_VARS::gPortNumberCC = p.ccBase;
+    GLOBAL_VARS::gPortNumberEXP = p.expBase;
+    GLOBAL_VARS::gPortNumberPC = p.pcBase;
+    GLOBAL_VARS::gMIDINoteRange = p.noteNaming;
+    GLOBAL_VARS::gSYSEXSendStyle = p.sendStyle;
+}
+
+void writePrefs(mainWND* w)
+{
+    Preferences p;
+    p.midiIn = w->midiInPortPU->currentText();
+    p.midiOut = w->midiOutPortPU->currentText();
+    p.deviceNumber = w->midiCHPU->currentText();
+    p.windowLeft = GLOBAL_VARS::gWinPLeft;
+    p.windowTop = GLOBAL_VARS::gWinPTop;
+    p.referenceList = GLOBAL_VARS::gDefaultRefFile;
+    p.autoUpdateCheck = w->autoUPDCB->isChecked();
+    p.ccBase = GLOBAL_VARS::gPortNumberCC;
+    p.expBase = GLOBAL_VARS::gPortNumberEXP;
+    p.pcBase = GLOBAL_VARS::gPortNumberPC;
+    p.noteNaming = GLOBAL_VARS::gMIDINoteRange;
+    p.sendStyle = GLOBAL_VARS::gSYSEXSendStyle;
+    writePreferences(preferencesPath(), p);
+}
+} // namespace
+
+mainWND* mainWND::existing() { return theWindow(); }
+
+mainWND* mainWND::open()
+{
+    if (!theWindow()) {
+        auto* w = new mainWND;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        theWindow() = w;
+        w->Event_Open();
+        w->show();
+        w->Constructor();
+    }
+    return theWindow();
+}
+
+void mainWND::Event_Open()
+{
+    GLOBAL_VARS::gNotesFileName = QStringLiteral("Untitled");
+    GLOBAL_VARS::gOldNotesName = QStringLiteral("Untitled");
+    for (QTimer* t : {connectTimer, requestTimer, timerNOTEkeys, matrixReorderTimer, chkUPDTimer, reselectTimer,
+                      UNOtimer, dropCCTimer, matrixTimer})
+        t->stop();
+    GLOBAL_VARS::gFCB.fill(0);
+    GLOBAL_VARS::gFCBGlobal.fill(0);
+    GLOBAL_VARS::gFCBRelays.fill(0);
+    GLOBAL_VARS::gPortNumberPC = 1;
+    GLOBAL_VARS::gPortNumberCC = 0;
+    GLOBAL_VARS::gPortNumberEXP = 0;
+    readPrefs(this);
+    buildPOPS();
+    setWindowTitle(QStringLiteral("Vorn - Untitled"));
+    openMidiClientListen();
+    openMidiClientOut();
+    if (midiClient) {
+        setupMidiSources();
+        setupMidiDestinations();
+    }
+    bankNumber = 0;
+    setupSliders();
+    GLOBAL_VARS::gMadeChanges = false;
+    buildRefFilePU();
+    handleRefFileChange();
+    copyBuffer.fill(0);
+    copyLength = 0;
+    tapTimeFlag = false;
+    buildMIDINoteTable();
+    buildDefaultNotes();
+    setDefaultFCBData();
+}
+
+void mainWND::Constructor()
+{
+    if (GLOBAL_VARS::gWinPLeft + GLOBAL_VARS::gWinPTop != 0)
+        move(GLOBAL_VARS::gWinPLeft, GLOBAL_VARS::gWinPTop);
+    if (currentDest != 0) {
+        startPolling();
+    } else {
+        butReceive->setEnabled(false);
+        butSendSysex->setEnabled(false);
+        butSync->setEnabled(false);
+    }
+}
+
+bool mainWND::Event_CancelClose()
+{
+    if (sendInProgress) {
+        // A dump is half sent: close once its last block has gone out.
+        closeAfterSend = true;
+        return true;
+    }
+    if (GLOBAL_VARS::gMadeNoteChanges && noteAskSaveChanges())
+        return true;
+    if (GLOBAL_VARS::gMadeChanges && handleAskSaveChanges())
+        return true;
+    GLOBAL_VARS::gDefaultRefFile = refFilePU->currentText();
+    GLOBAL_VARS::gWinPLeft = x();
+    GLOBAL_VARS::gWinPTop = y();
+    writePrefs(this);
+    if (midiClient)
+        closeMidiClient();
+    return false;
+}
+
+void mainWND::closeEvent(QCloseEvent* event)
+{
+    if (Event_CancelClose())
+        event->ignore();
+    else
+        event->accept();
+}

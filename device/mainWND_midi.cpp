@@ -1,0 +1,247 @@
+// mainWND's MIDI client, port lists, input port and channel message senders.
+
+#include "app/GLOBAL_VARS.h"
+#include "device/ChannelMessages.h"
+#include "device/MyMidiPort.h"
+#include "mainwindow/mainWND.h"
+#include "platform/UserInteraction.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+MidiService& midi() { return MidiServices::instance(); }
+
+const QString kOverflowText = QStringLiteral(
+    "There appears to be a problem with the Midi interface. I am receiving incorrect amounts of data!");
+
+// Selects the first row whose whole text equals the saved text, ignoring case; else row 0.
+void selectSavedRow(QComboBox* popup, const QString& saved)
+{
+    for (int row = 0; row < popup->count(); ++row) {
+        if (popup->itemText(row).compare(saved, Qt::CaseInsensitive) == 0) {
+            popup->setCurrentIndex(row);
+            return;
+        }
+    }
+    popup->setCurrentIndex(0);
+}
+} // namespace
+
+bool mainWND::midiUsable() const { return midiClient.has_value() && *midiClient == 0; }
+
+QString mainWND::CFString(const std::optional<QString>& value) { return value.value_or(QString()); }
+
+QString mainWND::GetDeviceNames(MidiEndpointRef endpoint)
+{
+    const auto ids = midi().connectionUniqueIds(endpoint);
+    if (!ids)
+        return {};
+    for (MidiUniqueId id : MidiUniqueIdData::decode(*ids)) {
+        if (id == 0)
+            continue;
+        if (MidiObjectRef object = midi().findObject(id))
+            return CFString(midi().stringProperty(object, MidiProperty::Name));
+    }
+    return {};
+}
+
+QString mainWND::endpointText(MidiEndpointRef endpoint)
+{
+    QString text = CFString(midi().stringProperty(endpoint, MidiProperty::Model)) + QLatin1Char(':') +
+                   CFString(midi().stringProperty(endpoint, MidiProperty::Name));
+    const QString device = GetDeviceNames(endpoint);
+    if (!device.isEmpty())
+        text += QLatin1Char(':') + device;
+    return text;
+}
+
+void mainWND::openMidiClientListen()
+{
+    midiClient = midi().createClient(QStringLiteral("DUDEZI"));
+    if (*midiClient != 0) {
+        UI::message(this, QStringLiteral("MidiClient Init failed: ") + QString::number(*midiClient));
+        BUTSymMode->setEnabled(false);
+        return;
+    }
+    midiPort = std::make_unique<MyMidiPort>();
+    midiPort->assembler().setHandlers({
+        .message = [this](const std::uint8_t* m, int n) { parseSysEx(m, n); },
+        .overflow = [this] { UI::message(this, kOverflowText); },
+        .followChannelMessages = [] { return GLOBAL_VARS::gFoundFCB1010; },
+        .startRequestTimer = [this] { startRequestTimer(); },
+        .controlChange = [this](const MidiPacket& p) { parseCtrlChange(p); },
+    });
+    midiPort->handle = midi().createInputPort(QStringLiteral("FCBin"), [this](MidiEndpointRef src, const MidiPacketList& l) {
+        midiPort->Event_Read(src, l);
+        showBufferSize();
+    });
+    if (midiPort->handle == 0) {
+        UI::message(this, QStringLiteral("There was an error: ") + QString::number(midi().clientError()));
+        BUTSymMode->setEnabled(false);
+        return;
+    }
+    if (midi().sourceCount() == 0 || midi().destinationCount() == 0) {
+        bypassMidiConnect = true;
+        midiInPortPU->addItem(QStringLiteral("No sources found"));
+        midiInPortPU->setCurrentIndex(0);
+        bypassMidiConnect = false;
+        productNameST->setText(QStringLiteral("No MIDI sources found"));
+        setDefaultFCBData();
+        setFootButton(0);
+        showPresetData();
+        BUTSymMode->setEnabled(false);
+    }
+}
+
+void mainWND::openMidiClientOut()
+{
+    if (midiUsable())
+        outport = midi().createOutputPort(QStringLiteral("FCBout"));
+    midiCHPU_Change();
+}
+
+void mainWND::setupMidiSources()
+{
+    midiSources.clear();
+    bypassMidiConnect = true;
+    midiInPortPU->clear();
+    const bool portReady = midiUsable() && midiPort && midiPort->handle != 0;
+    const int count = portReady ? midi().sourceCount() : 0;
+    if (count == 0) {
+        midiInPortPU->addItem(QStringLiteral("No sources found"));
+        midiInPortPU->setCurrentIndex(0);
+        bypassMidiConnect = false;
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const MidiEndpointRef src = midi().source(i);
+        midiInPortPU->addItem(endpointText(src));
+        midiSources.push_back(src);
+    }
+    if (!GLOBAL_VARS::gMidiIN.isEmpty())
+        setMidiSelectINDefault();
+    else
+        midiInPortPU->setCurrentIndex(0);
+    oldMidiSourceOffset = midiInPortPU->currentIndex();
+    midi().connectSource(midiPort->handle, midiSources[static_cast<std::size_t>(oldMidiSourceOffset)]);
+    bypassMidiConnect = false;
+}
+
+void mainWND::setupMidiDestinations()
+{
+    midiDestinations.clear();
+    bypassMidiConnect = true;
+    midiOutPortPU->clear();
+    const int count = midiUsable() ? midi().destinationCount() : 0;
+    if (count == 0) {
+        midiOutPortPU->addItem(QStringLiteral("No destinations found"));
+        midiOutPortPU->setCurrentIndex(0);
+        bypassMidiConnect = false;
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const MidiEndpointRef dest = midi().destination(i);
+        midiOutPortPU->addItem(endpointText(dest));
+        midiDestinations.push_back(dest);
+    }
+    if (!GLOBAL_VARS::gMidiOUT.isEmpty()) {
+        setMidiSelectOUTDefault();
+        setMidiChannelDefault();
+    } else {
+        midiOutPortPU->setCurrentIndex(0);
+    }
+    currentDest = midiDestinations[static_cast<std::size_t>(midiOutPortPU->currentIndex())];
+    bypassMidiConnect = false;
+}
+
+void mainWND::setMidiSelectINDefault() { selectSavedRow(midiInPortPU, GLOBAL_VARS::gMidiIN); }
+void mainWND::setMidiSelectOUTDefault() { selectSavedRow(midiOutPortPU, GLOBAL_VARS::gMidiOUT); }
+
+void mainWND::setMidiChannelDefault()
+{
+    bool ok = false;
+    const int saved = GLOBAL_VARS::gMidiPortChannel.toInt(&ok);
+    // A saved text outside "1" to "16" falls back to the first item.
+    midiCHPU->setCurrentIndex(ok && saved >= 1 && saved <= 16 ? saved - 1 : 0);
+    midiCHPU_Change(); // also when the index did not change
+}
+
+void mainWND::closeMidiClient()
+{
+    // The ports and the client end with the program.
+}
+
+void mainWND::midiInPortPU_Change()
+{
+    if (!midiUsable() || bypassMidiConnect || !midiPort || midiPort->handle == 0)
+        return;
+    const int row = midiInPortPU->currentIndex();
+    if (row < 0 || row >= static_cast<int>(midiSources.size()))
+        return;
+    if (oldMidiSourceOffset >= 0 && oldMidiSourceOffset < static_cast<int>(midiSources.size()))
+        midi().disconnectSource(midiPort->handle, midiSources[static_cast<std::size_t>(oldMidiSourceOffset)]);
+    midi().connectSource(midiPort->handle, midiSources[static_cast<std::size_t>(row)]);
+    oldMidiSourceOffset = row;
+}
+
+void mainWND::midiOutPortPU_Change()
+{
+    if (!midiUsable() || bypassMidiConnect)
+        return;
+    const int row = midiOutPortPU->currentIndex();
+    if (row >= 0 && row < static_cast<int>(midiDestinations.size()))
+        currentDest = midiDestinations[static_cast<std::size_t>(row)];
+}
+
+void mainWND::midiCHPU_Change()
+{
+    bool ok = false;
+    const int number = midiCHPU->currentText().toInt(&ok);
+    midiChannel = ok && number >= 1 && number <= 16 ? number - 1 : 0;
+}
+
+void mainWND::emptyMidiBuffer()
+{
+    if (midiPort)
+        midiPort->assembler().empty();
+}
+
+void mainWND::showBufferSize()
+{
+    if (!midiPort)
+        return;
+    const int largest = midiPort->assembler().largestSysexStart();
+    if (StaticText2[1]->text().toInt() < largest)
+        StaticText2[1]->setText(QString::number(largest));
+}
+
+namespace {
+void sendChannelMessage(mainWND* w, const std::vector<std::uint8_t>& bytes, const QString& failure)
+{
+    if (!w->midiUsable())
+        return;
+    MidiPacketList list{MidiPacket{0, bytes}};
+    if (midi().send(w->outport, w->currentDest, list) != MidiError::NoError)
+        UI::message(w, failure);
+}
+} // namespace
+
+void mainWND::sendProgramChange(int channel, int program)
+{
+    sendChannelMessage(this, ChannelMessages::programChange(channel, program),
+                       QStringLiteral("Unable to Send Program Change!"));
+}
+
+void mainWND::sendCtrlChange(int channel, int controller, int value)
+{
+    sendChannelMessage(this, ChannelMessages::controlChange(channel, controller, value),
+                       QStringLiteral("Unable to Send CTRL Change."));
+}
+
+void mainWND::sendMIDINote(int status, int channel, int note, int velocity)
+{
+    sendChannelMessage(this, ChannelMessages::note(status, channel, note, velocity),
+                       QStringLiteral("Unable to midi note!"));
+}

@@ -1,0 +1,50 @@
+#include "documents/CommentsLink.h"
+
+#include "device/PresetRecord.h"
+
+namespace CommentsLink {
+
+namespace {
+bool wholeByte(int k)
+{
+    return k == PresetRecord::PedalAMin || k == PresetRecord::PedalAMax || k == PresetRecord::PedalBMin ||
+           k == PresetRecord::PedalBMax;
+}
+} // namespace
+
+void embed(std::span<std::uint8_t, 16> record, const QString& name)
+{
+    const QString padded = name.left(kMaxName).leftJustified(kMaxName, QLatin1Char(' '));
+    for (int k = 0; k < kMaxName; ++k) {
+        const int code = padded.at(k).unicode() & 0x7F;
+        record[static_cast<std::size_t>(k)] =
+            wholeByte(k) ? static_cast<std::uint8_t>(code)
+                         : static_cast<std::uint8_t>((record[static_cast<std::size_t>(k)] & 0x80) | code);
+    }
+}
+
+QString extract(std::span<const std::uint8_t, 16> record)
+{
+    QString name;
+    for (int k = 0; k < kMaxName; ++k) {
+        const std::uint8_t b = record[static_cast<std::size_t>(k)];
+        name += QChar(wholeByte(k) ? b : (b & 0x7F));
+    }
+    int end = kMaxName;
+    while (end > 0 && name.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return end == 0 ? name : name.left(end);
+}
+
+bool isFileName(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || trimmed == QLatin1String("Untitled"))
+        return false;
+    for (QChar c : name)
+        if (!c.isPrint() || c == QLatin1Char('/'))
+            return false;
+    return true;
+}
+
+} // namespace CommentsLink

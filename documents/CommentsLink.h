@@ -1,0 +1,22 @@
+#pragma once
+// The comments-file name that preset 99 carries, one character per field of its record.
+// Flagged bytes keep their flag and take the character in bits 0-6; the four pedal
+// limits take the whole character code.
+
+#include <QString>
+#include <cstdint>
+#include <span>
+
+namespace CommentsLink {
+
+constexpr int kLinkPreset = 99;
+constexpr int kMaxName = 16;
+
+// Writes the first 16 characters of the name (padded with blanks) into the record.
+void embed(std::span<std::uint8_t, 16> record, const QString& name);
+// The name read back, trailing blanks cut (16 blanks stay 16 blanks).
+QString extract(std::span<const std::uint8_t, 16> record);
+// A name worth looking for as a file: printable, not blank, not "Untitled".
+bool isFileName(const QString& name);
+
+} // namespace CommentsLink

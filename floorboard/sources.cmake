@@ -1,0 +1,1 @@
+list(APPEND VORN_GUI_SOURCES floorboard/mainWND_floorboard.cpp)

@@ -1,0 +1,1 @@
+list(APPEND VORN_GUI_SOURCES matrix/mainWND_matrix.cpp)
