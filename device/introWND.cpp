@@ -43,8 +43,11 @@ introWND* introWND::existing() { return s_instance; }
 
 void introWND::closeShared()
 {
-    if (s_instance)
-        s_instance->close();
+    // Forget it at once: the closed window is deleted later, and the next run makes a fresh one.
+    if (introWND* w = s_instance) {
+        s_instance = nullptr;
+        w->close();
+    }
 }
 
 void introWND::showOver(QWidget* main)

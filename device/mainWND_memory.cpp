@@ -4,6 +4,8 @@
 #include "device/DefaultImage.h"
 #include "mainwindow/mainWND.h"
 
+#include <QComboBox>
+
 using namespace PresetRecord;
 
 int mainWND::toggle7thBit(int value, bool setBit) { return PresetRecord::toggle7thBit(value, setBit); }
@@ -36,6 +38,13 @@ void mainWND::setDefaultFCBData()
 {
     GLOBAL_VARS::gNotesFileName = QStringLiteral("Untitled");
     GLOBAL_VARS::gOldNotesName = QStringLiteral("Untitled");
+    buildDefaultNotes();
     DefaultImage::copyIntoMemory(BHNewDefault());
     GLOBAL_VARS::gFCBGlobal.fill(0);
+    // The channel popups follow, so the display never contradicts the memory.
+    masterBypass = true;
+    for (QComboBox* popup : fcbMIDIChannel)
+        popup->setCurrentIndex(0);
+    masterBypass = false;
+    buildDefaultMatrixList(0, 99, true);
 }

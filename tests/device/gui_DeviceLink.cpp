@@ -1,0 +1,327 @@
+// The device link end to end: the real main window on the virtual network with an
+// emulated FCB1010, time driven by calling the timer handlers.
+
+#include "app/GLOBAL_VARS.h"
+#include "device/DefaultImage.h"
+#include "device/introWND.h"
+#include "tests/support/VornHarness.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QSlider>
+#include <QTableWidget>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using Request = FcbProtocol::Request;
+
+namespace {
+
+QByteArray bytes(const auto& c) { return QByteArray(reinterpret_cast<const char*>(c.data()), qsizetype(c.size())); }
+
+int countRequests(const EmulatedFcb1010& fcb, Request r)
+{
+    int n = 0;
+    for (const auto& q : fcb.requests())
+        n += q.request == r;
+    return n;
+}
+
+void fillMemory(EmulatedFcb1010& fcb, unsigned seed)
+{
+    std::uint32_t x = seed;
+    for (auto& b : fcb.presets())
+        b = static_cast<std::uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
+    for (std::size_t i = 0; i < 10; ++i)
+        fcb.channels()[i] = static_cast<std::uint8_t>((seed + i) % 16);
+    fcb.switches()[5] = 0x04; // switch 1 latches
+}
+
+} // namespace
+
+TEST(DeviceLink, EachFirmwareIsNamedAndOnlyTwoXIsRead)
+{
+    for (const FcbProtocol::Firmware& f : FcbProtocol::firmwareTable()) {
+        VornHarness h;
+        h.fcb->setFirmware(f.code);
+        fillMemory(*h.fcb, f.code);
+        auto* w = h.open();
+        ASSERT_TRUE(w->connectTimer->isActive());
+        ASSERT_NE(introWND::existing(), nullptr);
+        h.tick();
+        h.deliver();
+        EXPECT_EQ(w->productNameST->text(), QString::fromLatin1(f.label));
+        EXPECT_FALSE(w->connectTimer->isActive()) << f.label;
+        EXPECT_EQ(introWND::existing(), nullptr) << f.label;
+        const bool read = f.version > 0;
+        EXPECT_EQ(countRequests(*h.fcb, Request::Dump), read ? 1 : 0) << f.label;
+        if (read) {
+            EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green) << f.label;
+            EXPECT_TRUE(std::equal(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), h.fcb->presets().begin()));
+            EXPECT_EQ(GLOBAL_VARS::gFCBGlobal, h.fcb->channels());
+            EXPECT_TRUE(GLOBAL_VARS::gSw1Latch);
+            EXPECT_TRUE(GLOBAL_VARS::gFoundFCB1010);
+            EXPECT_TRUE(w->butSendSysex->isEnabled() && w->butSync->isEnabled());
+            EXPECT_FALSE(w->ProgressWheel1->isVisible());
+            EXPECT_EQ(countRequests(*h.fcb, Request::CurrentPreset), 1);
+            EXPECT_EQ(w->StaticText2[1]->text(), QStringLiteral("256")); // the largest packet that began a SysEx
+        } else {
+            EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Red) << f.label;
+            EXPECT_FALSE(GLOBAL_VARS::gFoundFCB1010);
+            EXPECT_TRUE(QFile::exists(h.debugFolder() + QStringLiteral("/Debug_Midi_Sysex_0")));
+        }
+        const bool uno = QString::fromLatin1(f.label).startsWith(QStringLiteral("Uno"));
+        EXPECT_EQ(w->UNOtimer->isActive(), uno) << f.label;
+        EXPECT_EQ(w->UNOtimer->interval(), 1000);
+        if (uno) {
+            h.ui.dialogAnswers.push_back([](QDialog* d) {
+                EXPECT_EQ(d->windowTitle(), QStringLiteral("Uno Firmware Detected"));
+                return 1;
+            });
+            w->UNOtimer_Action();
+            EXPECT_FALSE(w->UNOtimer->isActive());
+            EXPECT_EQ(h.ui.dialogs.size(), 1u);
+        }
+        EXPECT_TRUE(h.ui.boxes.empty()) << qPrintable(h.ui.boxTexts().join(QLatin1Char('|')));
+    }
+}
+
+TEST(DeviceLink, InterfaceErrorAndUnknownReplies)
+{
+    struct Case {
+        std::uint16_t code;
+        const char* label;
+        const char* box;
+        bool errorFile;
+    } cases[] = {
+        {0x00A0, "MIDI Interface Err", "Perform a factory RESET on the FCB1010\nand ensure MERGE is disabled.", false},
+        {0x0A00, "Unknown firmware", "Interface SYSEX Error: A00\nPlease send this number to Frelmont Support", true},
+    };
+    for (const Case& c : cases) {
+        VornHarness h;
+        h.fcb->setFirmware(c.code);
+        auto* w = h.open();
+        h.tick();
+        h.deliver();
+        EXPECT_EQ(w->productNameST->text(), QString::fromLatin1(c.label));
+        ASSERT_EQ(h.ui.boxes.size(), 1u);
+        EXPECT_EQ(h.ui.boxes[0].text, QString::fromLatin1(c.box));
+        EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Red);
+        EXPECT_EQ(countRequests(*h.fcb, Request::Dump), 0);
+        EXPECT_EQ(QFile::exists(h.debugFolder() + QStringLiteral("/INTERFACE_SYSEX_ERROR")), c.errorFile);
+        QFile numbered(h.debugFolder() + QStringLiteral("/Debug_Midi_Sysex_0"));
+        ASSERT_TRUE(numbered.open(QIODevice::ReadOnly));
+        EXPECT_EQ(numbered.readAll(), bytes(h.fcb->replyWithCode(c.code)));
+    }
+}
+
+TEST(DeviceLink, NoAnswerGivesUpAfterFiveRequests)
+{
+    VornHarness h;
+    h.fcb->setIdentifyReply(std::nullopt);
+    auto* w = h.open();
+    GLOBAL_VARS::gFCB.fill(0x55);
+    for (int tick = 1; tick <= 5; ++tick) {
+        h.tick();
+        EXPECT_EQ(countRequests(*h.fcb, Request::Identify), tick);
+        EXPECT_EQ(introWND::existing()->progress->value(), tick);
+        EXPECT_TRUE(w->connectTimer->isActive());
+    }
+    h.tick();
+    EXPECT_EQ(countRequests(*h.fcb, Request::Identify), 5);
+    EXPECT_FALSE(w->connectTimer->isActive());
+    EXPECT_EQ(introWND::existing(), nullptr);
+    EXPECT_EQ(w->productNameST->text(), QStringLiteral("No FCB1010 found"));
+    EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Red);
+    EXPECT_FALSE(w->butSendSysex->isEnabled());
+    EXPECT_FALSE(w->butSync->isEnabled());
+    const QByteArray image = DefaultImage::make();
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), reinterpret_cast<const char*>(GLOBAL_VARS::gFCB.data())));
+    EXPECT_EQ(w->presetNumber, 0);
+    EXPECT_EQ(w->litFootButton, 0);
+    EXPECT_FALSE(w->ProgressWheel1->isVisible());
+}
+
+TEST(DeviceLink, ADumpIsTakenUnrequestedAndEndsAPollingRun)
+{
+    VornHarness h;
+    h.fcb->setIdentifyReply(std::nullopt);
+    fillMemory(*h.fcb, 9);
+    auto* w = h.open();
+    h.tick();
+    h.fcb->pushDump();
+    h.deliver();
+    EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
+    EXPECT_FALSE(w->connectTimer->isActive());
+    EXPECT_EQ(introWND::existing(), nullptr);
+    // No later tick can load the default data over it: the run is over.
+    EXPECT_TRUE(std::equal(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), h.fcb->presets().begin()));
+
+    // And one with no polling run at all.
+    fillMemory(*h.fcb, 10);
+    h.fcb->pushDump();
+    h.deliver();
+    EXPECT_TRUE(std::equal(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), h.fcb->presets().begin()));
+    EXPECT_EQ(countRequests(*h.fcb, Request::CurrentPreset), 2);
+}
+
+TEST(DeviceLink, CurrentPresetReplySelectsThePreset)
+{
+    VornHarness h;
+    fillMemory(*h.fcb, 3);
+    h.fcb->setCurrentPreset(3, 7);
+    auto* w = h.open();
+    h.tick();
+    h.deliver();
+    EXPECT_EQ(w->bankNumber, 3);
+    EXPECT_EQ(w->litFootButton, 7);
+    EXPECT_EQ(w->presetNumber, 37);
+    const std::uint8_t pc1 = h.fcb->presets()[37 * 16];
+    EXPECT_EQ(w->pcPU[0]->currentIndex(), pc1 & 0x7F);
+    EXPECT_EQ(w->pcCB[0]->isChecked(), !(pc1 & 0x80));
+    EXPECT_TRUE(w->matrixLB->item(37, 0)->text().startsWith(QChar(0x2022)));
+}
+
+TEST(DeviceLink, ReceiveSyncAndFollowingThePedalboard)
+{
+    VornHarness h;
+    fillMemory(*h.fcb, 4);
+    auto* w = h.open();
+    h.tick();
+    h.deliver();
+    h.fcb->clearRecords();
+
+    // Receive: the modified mark goes, the memory is replaced by the new dump.
+    GLOBAL_VARS::gSetWindowModified(w, true);
+    fillMemory(*h.fcb, 5);
+    w->butReceive_Action();
+    EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
+    EXPECT_TRUE(w->connectTimer->isActive());
+    h.tick();
+    h.deliver();
+    EXPECT_TRUE(std::equal(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), h.fcb->presets().begin()));
+
+    h.fcb->clearRecords();
+    w->butSync_Action();
+    EXPECT_EQ(countRequests(*h.fcb, Request::CurrentPreset), 1);
+
+    // A burst of program changes asks once, when the timer fires after the last.
+    h.fcb->clearRecords();
+    for (int i = 0; i < 10; ++i) {
+        h.fcb->sendFromPedal({{0, {0xC0, static_cast<std::uint8_t>(i)}}});
+        h.deliver();
+        EXPECT_TRUE(w->requestTimer->isActive());
+    }
+    EXPECT_EQ(w->requestTimer->interval(), 100);
+    EXPECT_EQ(countRequests(*h.fcb, Request::CurrentPreset), 0);
+    w->requestTimer_Action();
+    EXPECT_FALSE(w->requestTimer->isActive());
+    EXPECT_EQ(countRequests(*h.fcb, Request::CurrentPreset), 1);
+
+    // A control change moves the pedal whose controller matches.
+    h.deliver(); // the preset reply refills the editor first
+    w->epPU[0]->setCurrentIndex(10);
+    w->epPU[1]->setCurrentIndex(11);
+    h.fcb->sendFromPedal({{0, {0xB0, 11, 90}}});
+    h.deliver();
+    EXPECT_EQ(w->expressSlider[1]->value(), 90);
+}
+
+TEST(DeviceLink, ABoxDuringInputDoesNotDisturbTheNextMessage)
+{
+    VornHarness h;
+    h.fcb->setFirmware(0x0A00); // unrecognised: its box opens from within the input handler
+    fillMemory(*h.fcb, 6);
+    auto* w = h.open();
+    h.tick();
+    // While the box is open, the pedalboard sends its dump in pieces.
+    h.ui.onBox = [&](const ScriptedInteraction::Box&) {
+        h.ui.onBox = nullptr;
+        h.fcb->pushDump();
+        h.fcb->flush();
+    };
+    h.fcb->flush();
+    ASSERT_EQ(h.ui.boxes.size(), 1u);
+    EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green); // the dump was handled after the box
+    EXPECT_TRUE(std::equal(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), h.fcb->presets().begin()));
+}
+
+TEST(DeviceLink, EachSendStyleDeliversTheWholeDump)
+{
+    struct Case {
+        int style;
+        std::vector<int> sizes; // request sizes, in order
+        int pauses;
+        int page;
+    } cases[] = {
+        {0, {2352}, 0, 0},
+        {1, {255, 255, 255, 255, 255, 255, 255, 255, 255, 57}, 9, 1},
+        {2, std::vector<int>(2352, 1), 0, 2},
+        {3, std::vector<int>(784, 3), 784, 1},
+    };
+    for (const Case& c : cases) {
+        VornHarness h;
+        fillMemory(*h.fcb, 7);
+        auto* w = h.open();
+        h.tick();
+        h.deliver();
+        h.net->clearRecords();
+        h.fcb->clearRecords();
+        GLOBAL_VARS::gSYSEXSendStyle = c.style;
+        std::vector<int> pages;
+        h.ui.boxAnswers.push_back(0); // "Send"
+        w->butSendSysex_Action();
+        ASSERT_EQ(h.ui.boxes.size(), 1u);
+        EXPECT_TRUE(h.ui.boxes[0].text.startsWith(QStringLiteral("The FCB1010 needs to be in Sysex Receive Mode.")));
+        EXPECT_EQ(h.ui.boxes[0].buttons, (QStringList{QStringLiteral("Send"), QStringLiteral("Cancel")}));
+        std::vector<int> sizes;
+        for (const auto& s : h.net->sysexSends())
+            sizes.push_back(static_cast<int>(s.data.size()));
+        EXPECT_EQ(sizes, c.sizes) << c.style;
+        EXPECT_EQ(static_cast<int>(h.ui.pauses.size()), c.pauses) << c.style;
+        ASSERT_EQ(h.fcb->receivedDumps().size(), 1u) << c.style;
+        w->buildSysex();
+        EXPECT_EQ(h.fcb->receivedDumps()[0], bytes(w->sysexFCB));
+        EXPECT_EQ(w->PagePanel2->currentIndex(), 0);
+        EXPECT_EQ(w->ProgressBar1->value(), 0);
+        EXPECT_EQ(w->ProgressBar2->value(), 0);
+        EXPECT_TRUE(w->butSendSysex->isEnabled());
+    }
+}
+
+TEST(DeviceLink, CancelSendsNothingAndARefusingDestinationStopsTheSend)
+{
+    VornHarness h;
+    auto* w = h.open();
+    h.tick();
+    h.deliver();
+    h.net->clearRecords();
+    h.ui.boxAnswers.push_back(1); // Cancel
+    w->butSendSysex_Action();
+    EXPECT_TRUE(h.net->sysexSends().empty());
+
+    for (int style : {1, 2, 3}) {
+        h.net->clearRecords();
+        h.ui.boxes.clear();
+        h.net->failSysexTo(h.fcb->destination(), -5);
+        GLOBAL_VARS::gSYSEXSendStyle = style;
+        h.ui.boxAnswers.push_back(0);
+        w->butSendSysex_Action();
+        EXPECT_EQ(h.net->sysexSends().size(), 1u) << style;
+        ASSERT_EQ(h.ui.boxes.size(), 2u) << style;
+        EXPECT_EQ(h.ui.boxes[1].text, QStringLiteral("Unable to send SYSEX\nError : -5"));
+        EXPECT_EQ(w->PagePanel2->currentIndex(), 0);
+    }
+    h.net->clearRecords();
+    h.ui.boxes.clear();
+    GLOBAL_VARS::gSYSEXSendStyle = 0;
+    h.ui.boxAnswers.push_back(0);
+    w->butSendSysex_Action();
+    ASSERT_EQ(h.ui.boxes.size(), 2u);
+    EXPECT_EQ(h.ui.boxes[1].text, QStringLiteral("Unable to identify midi device\nError : -5"));
+}

@@ -1,0 +1,62 @@
+#include "tests/support/VornHarness.h"
+
+#include "app/GLOBAL_VARS.h"
+#include "device/DefaultImage.h"
+#include "device/MyMidiPort.h"
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+VornHarness::VornHarness()
+    : VornHarness(Options{})
+{
+}
+
+VornHarness::VornHarness(Options options)
+    : ui(ScriptedInteraction::install())
+{
+    oldHome = qgetenv("HOME");
+    qputenv("HOME", m_home.path().toUtf8());
+    QDir().mkpath(debugFolder());
+    MyMidiPort::setDebugFolderOverride(debugFolder());
+    Paths::setResourcesFolderOverride(QStringLiteral(VORN_SOURCE_DIR "/Resources"));
+    GLOBAL_VARS::gResetState();
+    DefaultImage::resetForTests();
+    auto network = std::make_unique<VirtualMidiService>();
+    net = network.get();
+    MidiServices::install(std::move(network));
+    if (options.withFcb)
+        fcb = std::make_unique<EmulatedFcb1010>(*net);
+    if (options.prepare)
+        options.prepare(*net);
+}
+
+mainWND* VornHarness::open()
+{
+    w = mainWND::open();
+    return w;
+}
+
+void VornHarness::closeQuietly()
+{
+    if (!mainWND::existing())
+        return;
+    GLOBAL_VARS::gMadeChanges = false;
+    GLOBAL_VARS::gMadeNoteChanges = false;
+    w->sendInProgress = false;
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = nullptr;
+}
+
+VornHarness::~VornHarness()
+{
+    closeQuietly();
+    fcb.reset();
+    MidiServices::install(nullptr);
+    MyMidiPort::setDebugFolderOverride({});
+    Paths::setResourcesFolderOverride({});
+    UI::install(nullptr);
+    qputenv("HOME", oldHome);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Starts the real main window on the virtual MIDI network, with a scripted user and a
+// private home folder, and with an emulated FCB1010 unless asked not to.
+// Time is driven by calling the timer handlers; replies by fcb->flush().
+
+#include "mainwindow/mainWND.h"
+#include "platform/VirtualMidiService.h"
+#include "tests/support/EmulatedFcb1010.h"
+#include "tests/support/ScriptedInteraction.h"
+
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+class VornHarness {
+public:
+    struct Options {
+        bool withFcb = true;
+        // Runs on the network before the window opens (add endpoints, inject failures).
+        std::function<void(VirtualMidiService&)> prepare;
+    };
+
+    VornHarness();
+    explicit VornHarness(Options options);
+    ~VornHarness();
+
+    // Opens the main window as the program does at start.
+    mainWND* open();
+    // Closes it without questions, if it is still open.
+    void closeQuietly();
+
+    // The home folder in use and the debug-file folder.
+    QString home() const { return m_home.path(); }
+    QString debugFolder() const { return m_home.path() + QStringLiteral("/debug"); }
+
+    // A polling run answered: flush the identify reply, then the dump and the preset reply.
+    void tick() { w->connectTimer_Action(); }
+    void deliver() { while (fcb && fcb->flush() > 0) {} }
+
+    QTemporaryDir m_home;
+    ScriptedInteraction& ui;
+    VirtualMidiService* net = nullptr; // owned by the MIDI seam
+    std::unique_ptr<EmulatedFcb1010> fcb;
+    mainWND* w = nullptr;
+    QByteArray oldHome;
+};
