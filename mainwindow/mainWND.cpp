@@ -3,8 +3,12 @@
 mainWND::mainWND(QWidget* parent)
     : QMainWindow(parent)
 {
+    // Every control exists, with its events bound, before anything else of the window runs.
+    createControls();
+    applyLayoutPictures();
+    layoutWindow();
+    openControls();
     setWindowTitle(QStringLiteral("Vorn - Untitled"));
-    resize(800, 600);
 }
 
 mainWND::~mainWND() = default;

@@ -1,0 +1,127 @@
+// Matrix page: the 19-column preset list with the canvas over its headings, the
+// column-group boxes and "Latch" labels above it, and the note buttons at its top right.
+
+#include "mainwindow/LayoutHelpers.h"
+#include "mainwindow/mainWND.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+void mainWND::buildMatrixPage()
+{
+    QWidget* page = PagePanel1->widget(1);
+
+    // Second heading line: each box stands over its column group; the list hides their lower part.
+    struct Group {
+        int index;
+        const char* caption;
+        layout::Rect place;
+    };
+    static constexpr std::array<Group, 5> kGroups{{
+        {7, "Program Change", {58, 17, 228, 44}},
+        {8, "Ctrl Change 1", {287, 17, 94, 44}},
+        {9, "Ctrl Change 2", {430, 17, 94, 44}},
+        {10, "Expression Pedal A", {578, 17, 128, 44}},
+        {11, "Expression Pedal B", {720, 17, 128, 44}},
+    }};
+    for (const Group& g : kGroups) {
+        footBoardGB[g.index] = layout::makeGroupBox(page, g.index, QString::fromLatin1(g.caption), g.place);
+        bindGroupBox(g.index);
+    }
+
+    const QStringList headings = QStringLiteral("BK - #\tPC1\tPC2\tPC3\tPC4\tPC5\tCC\tValue\tSW 1\tCC\tValue\tSW 2\t"
+                                                "CC\tMin\tMax\tCC\tMin\tMax\tNOTE")
+                                     .split(QLatin1Char('\t'));
+    matrixLB = layout::makeList(page, QStringLiteral("matrixLB"), {5, 39, 925, 450}, headings);
+    // No widths set: the columns share the list's inner width equally.
+    matrixLB->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    matrixLB->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    matrixLB->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    matrixLB->setGridStyle(Qt::SolidLine);
+    matrixLB->setDragEnabled(false);
+    connect(matrixLB, &QTableWidget::cellDoubleClicked, this, &mainWND::matrixLB_DoubleClick);
+    connect(matrixLB, &QTableWidget::itemSelectionChanged, this, &mainWND::matrixLB_Change);
+    // A cell's mouse-down comes before the selection changes, so its handler can keep the selection.
+    layout::hookEvents(matrixLB->viewport(), [this](QEvent* e) {
+        if (e->type() != QEvent::MouseButtonPress)
+            return false;
+        auto* me = static_cast<QMouseEvent*>(e);
+        const QModelIndex cell = matrixLB->indexAt(me->position().toPoint());
+        return cell.isValid() && matrixLB_CellClick(cell.row(), cell.column(), me);
+    });
+    layout::hookEvents(matrixLB, [this](QEvent* e) {
+        if (e->type() == QEvent::KeyPress)
+            return matrixLB_KeyDown(static_cast<QKeyEvent*>(e));
+        if (e->type() == QEvent::KeyRelease)
+            matrixLB_KeyUp(static_cast<QKeyEvent*>(e));
+        return false;
+    });
+
+    matrixHeaderBlock = new Canvas(matrixLB);
+    matrixHeaderBlock->setObjectName(QStringLiteral("matrixHeaderBlock"));
+    layout::place(matrixHeaderBlock, 5, 39, 919, 18);
+    layout::hookEvents(matrixHeaderBlock, [this](QEvent* e) {
+        if (e->type() == QEvent::MouseButtonPress)
+            return matrixHeaderBlock_MouseDown(static_cast<QMouseEvent*>(e));
+        if (e->type() == QEvent::MouseButtonRelease)
+            matrixHeaderBlock_MouseUp(static_cast<QMouseEvent*>(e));
+        return false;
+    });
+
+    // Over the switch columns, shown while a dump says the switch latches.
+    for (int i : {16, 17}) {
+        QLabel* l = layout::makeLabel(page, layout::memberName("StaticText1", i), {i == 16 ? 385 : 528, 23, 41, 20},
+                                      QStringLiteral("Latch"), Qt::AlignHCenter, 11, true);
+        QPalette palette = l->palette();
+        palette.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
+        l->setPalette(palette);
+        l->setAutoFillBackground(true);
+        l->hide();
+        StaticText1[i] = l;
+    }
+}
+
+void mainWND::buildNoteButton()
+{
+    // Enabled by the matrix while two or more rows are selected.
+    noteBTN = layout::makeBevelButton(PagePanel1->widget(1), QStringLiteral("noteBTN"), {853, 18, 32, 18},
+                                      QStringLiteral("Note"));
+    noteBTN->setEnabled(false);
+    connect(noteBTN, &QPushButton::clicked, this, &mainWND::noteBTN_Action);
+}
+
+void mainWND::buildBaseButtons()
+{
+    // One choice of three for the note column: names (the Note picture), decimal, hexadecimal.
+    static constexpr std::array<const char*, 3> kCaptions{"", "D", "H"};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QToolButton(PagePanel1->widget(1));
+        b->setObjectName(layout::memberName("baseBTN", i));
+        if (i > 0)
+            layout::setTextSize(b, 10);
+        layout::place(b, 886 + 13 * i, 17, 14, 20);
+        b->setText(QString::fromLatin1(kCaptions[i]));
+        b->setAutoRaise(true);
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        b->setChecked(i == 0);
+        b->setFocusPolicy(Qt::NoFocus);
+        if (i == 0) {
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            b->setIconSize(QSize(14, 20));
+            QPalette palette = b->palette();
+            palette.setColor(QPalette::Button, Qt::black);
+            b->setPalette(palette);
+            b->setAutoFillBackground(true);
+        }
+        baseBTN[i] = b;
+        connect(b, &QToolButton::clicked, this, [this, i] { baseBTN_Action(i); });
+    }
+}
