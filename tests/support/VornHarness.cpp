@@ -40,14 +40,15 @@ mainWND* VornHarness::open()
 
 void VornHarness::closeQuietly()
 {
-    if (!mainWND::existing())
-        return;
-    GLOBAL_VARS::gMadeChanges = false;
-    GLOBAL_VARS::gMadeNoteChanges = false;
-    w->sendInProgress = false;
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w = nullptr;
+    mainWND* open = mainWND::existing();
+    if (open && open->isVisible()) {
+        GLOBAL_VARS::gMadeChanges = false;
+        GLOBAL_VARS::gMadeNoteChanges = false;
+        open->sendInProgress = false;
+        open->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 VornHarness::~VornHarness()

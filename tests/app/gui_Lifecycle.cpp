@@ -1,0 +1,104 @@
+// Start-up and closing of the main window.
+
+#include "app/App.h"
+#include "app/DataFolders.h"
+#include "app/GLOBAL_VARS.h"
+#include "app/PreferencesFile.h"
+#include "device/DefaultImage.h"
+#include "tests/support/VornHarness.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+TEST(Lifecycle, FirstStartShowsTheDefaultDataAndPolls)
+{
+    VornHarness h;
+    static_cast<App*>(qApp)->Event_Open(); // the data-folder tree, before the window
+    EXPECT_TRUE(QDir(DataFolders::folder(DataFolders::kComments)).exists());
+    auto* w = h.open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Vorn - Untitled"));
+    EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
+    EXPECT_EQ(w->pcPU[0]->itemText(0), QStringLiteral("1"));  // programs from 1
+    EXPECT_EQ(w->ccPU[0]->itemText(0), QStringLiteral("0"));  // controllers from 0
+    EXPECT_EQ(GLOBAL_VARS::gMIDInotes[60], QStringLiteral("C3"));
+    EXPECT_TRUE(GLOBAL_VARS::gMIDInotes[128].isEmpty());
+    const QByteArray image = DefaultImage::make();
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), reinterpret_cast<const char*>(GLOBAL_VARS::gFCB.data())));
+    EXPECT_EQ(w->matrixLB->rowCount(), 100);
+    EXPECT_EQ(w->matrixLB->item(36, 1)->text(), QStringLiteral("37")); // preset 36 plays program 36, shown 37
+    EXPECT_EQ(w->notesLB->item(99, 1)->text(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(w->connectTimer->isActive());
+    EXPECT_TRUE(w->ProgressWheel1->isVisible());
+}
+
+TEST(Lifecycle, StartWithoutDestinationDoesNotPoll)
+{
+    VornHarness h({.withFcb = false, .prepare = [](VirtualMidiService& net) { net.addSource(QStringLiteral("In")); }});
+    auto* w = h.open();
+    EXPECT_FALSE(w->connectTimer->isActive());
+    EXPECT_FALSE(w->butReceive->isEnabled());
+    EXPECT_FALSE(w->butSendSysex->isEnabled());
+    EXPECT_FALSE(w->butSync->isEnabled());
+    w->butReceive_Action(); // nothing happens without a destination
+    EXPECT_FALSE(w->connectTimer->isActive());
+}
+
+TEST(Lifecycle, StoredPositionIsUsedUnlessItAddsUpToZero)
+{
+    struct Case {
+        int left, top;
+        bool moved;
+    } cases[] = {{0, 0, false}, {-40, 40, false}, {120, 80, true}};
+    for (const Case& c : cases) {
+        VornHarness h;
+        Preferences p;
+        p.windowLeft = c.left;
+        p.windowTop = c.top;
+        ASSERT_TRUE(writePreferences(preferencesPath(), p));
+        auto* w = h.open();
+        if (c.moved)
+            EXPECT_EQ(w->pos(), QPoint(c.left, c.top));
+        EXPECT_EQ(GLOBAL_VARS::gWinPLeft, c.left);
+    }
+}
+
+TEST(Lifecycle, ClosingAsksAboutCommentsThenData)
+{
+    struct Case {
+        bool notes, data;
+        std::vector<int> answers; // button indexes: 0 Save, 1 Don't Save, 2 Cancel
+        int questions;
+        bool closes;
+    } cases[] = {
+        {true, true, {2}, 1, false},     // Cancel on the comments asks nothing more
+        {true, true, {1, 2}, 2, false},  // then Cancel on the data
+        {false, true, {1}, 1, true},     // Don't Save closes
+        {false, false, {}, 0, true},
+        {false, true, {0}, 1, false},    // Save, then the save dialog cancelled: stays open
+    };
+    for (const Case& c : cases) {
+        VornHarness h;
+        auto* w = h.open();
+        GLOBAL_VARS::gMadeNoteChanges = c.notes;
+        GLOBAL_VARS::gMadeChanges = c.data;
+        h.ui.boxes.clear();
+        for (int a : c.answers)
+            h.ui.boxAnswers.push_back(a);
+        w->refFilePU->setCurrentIndex(w->refFilePU->count() - 1);
+        const bool closed = w->close();
+        EXPECT_EQ(closed, c.closes);
+        ASSERT_EQ(static_cast<int>(h.ui.boxes.size()), c.questions);
+        if (c.notes)
+            EXPECT_TRUE(h.ui.boxes[0].text.startsWith(QStringLiteral("Do you want to save changes to your Comments")));
+        if (c.data && c.questions == (c.notes ? 2 : 1))
+            EXPECT_TRUE(h.ui.boxes.back().text.startsWith(QStringLiteral("Do you want to save changes to this document")));
+        EXPECT_EQ(QFile::exists(preferencesPath()), c.closes);
+        if (!closed)
+            h.closeQuietly();
+        else
+            h.w = nullptr;
+    }
+}
