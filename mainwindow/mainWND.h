@@ -266,6 +266,10 @@ public:
     // True keeps the window open.
     bool Event_CancelClose();
 
+    // ---- Menus, menu commands, Preferences and About (app/mainWND_menus.cpp, app/prefsWND, app/splashWND)
+    // (begin menu section)
+    // (end menu section)
+
     // ---- Floor board (floorboard/mainWND_floorboard.cpp)
     void setFootButton(int button);
     bool testFootButtonON() const { return litFootButton >= 0; }
