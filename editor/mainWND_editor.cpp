@@ -169,3 +169,10 @@ void mainWND::handleRefFileChange()
             referenceLB->setItem(row, c, new QTableWidgetItem(fields[c].trimmed()));
     }
 }
+
+void mainWND::refFilePU_Change()
+{
+    if (masterBypass)
+        return;
+    handleRefFileChange();
+}

@@ -3,7 +3,11 @@
 #include "app/Pictures.h"
 #include "mainwindow/mainWND.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QIcon>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -51,4 +55,59 @@ void mainWND::parseCtrlChange(const MidiPacket& packet)
             return;
         }
     }
+}
+
+void mainWND::FCBcanvas_Paint(QPainter* g)
+{
+    // The bank as two LED digits, and the lamp of each pedal that is on.
+    g->drawPixmap(573, 6, Pictures::D(bankNumber / 10 % 10));
+    g->drawPixmap(596, 6, Pictures::D(bankNumber % 10));
+    if (epCC[0]->isChecked())
+        g->drawPixmap(711, 11, Pictures::butPEDAL());
+    if (epCC[1]->isChecked())
+        g->drawPixmap(853, 11, Pictures::butPEDAL());
+}
+
+void mainWND::footButton_MouseDown(int index)
+{
+    setFootButton(index);
+    showPresetData();
+}
+
+void mainWND::footButton_MouseUp(int) {}
+
+void mainWND::footButtonUP_Action() { stepBank(+1); }
+void mainWND::footButtonDown_Action() { stepBank(-1); }
+
+void mainWND::stepBank(int delta)
+{
+    bankNumber = (bankNumber + delta + 10) % 10;
+    // No preset is current until a foot button or a matrix row chooses one, so that no
+    // edit can reach a preset of another bank meanwhile.
+    masterBypass = true;
+    clearPresetDisplayData();
+    masterBypass = false;
+    setFootButton(10);
+    showFCBLEDNumber();
+}
+
+void mainWND::BUTSymMode_Action()
+{
+    simMode = BUTSymMode->isChecked();
+    if (simMode) {
+        BUTSymMode->setText(QString());
+        BUTSymMode->setIcon(QIcon(Pictures::SIMGreenON()));
+        return;
+    }
+    BUTSymMode->setIcon(QIcon());
+    BUTSymMode->setText(QStringLiteral("Sim"));
+    if (powerLamp != PowerLamp::Red)
+        startRequestTimer();
+}
+
+void mainWND::BtnView_Action()
+{
+    const bool toMatrix = PagePanel1->currentIndex() == 0;
+    PagePanel1->setCurrentIndex(toMatrix ? 1 : 0);
+    BtnView->setIcon(QIcon(toMatrix ? Pictures::fullview() : Pictures::spreadSheeticon()));
 }

@@ -9,31 +9,9 @@
 
 // ---- Floor board
 
-// Draws the bank number as LED digits and the lamps of the enabled pedals.
-void mainWND::FCBcanvas_Paint(QPainter*) {}
-// Makes the button's preset current, lights the button and plays the preset in simulation mode.
-void mainWND::footButton_MouseDown(int) {}
-// Ends the note a simulated press started.
-void mainWND::footButton_MouseUp(int) {}
-void mainWND::footButtonUP_Action() { stepBank(+1); }
-void mainWND::footButtonDown_Action() { stepBank(-1); }
-
-void mainWND::stepBank(int delta)
-{
-    bankNumber = (bankNumber + delta + 10) % 10;
-    // No preset is current until a foot button, a matrix row or the comments list chooses
-    // one, so that no edit can reach a preset of another bank meanwhile. Clearing the
-    // editor and unlighting the foot buttons come with the floor board.
-    presetNumber = PresetRecord::kNoPreset;
-    FCBcanvas->update();
-}
 
 // Offers the group's copy and paste menu on a contextual click on groups 0-3.
 bool mainWND::footBoardGB_MouseDown(int, QMouseEvent*) { return false; }
-// Switches simulation mode on and off with the button's state.
-void mainWND::BUTSymMode_Action() {}
-// Switches between the floor-board page and the matrix page.
-void mainWND::BtnView_Action() {}
 
 // ---- Editor popups
 
@@ -99,8 +77,6 @@ void mainWND::notePU_Open() {}
 void mainWND::notePU_Change() {}
 // Sets the popup's font once more as it opens.
 void mainWND::refFilePU_Open() {}
-// Loads the chosen reference list into the reference list box.
-void mainWND::refFilePU_Change() {}
 // Sets the popup's font once more as it opens.
 void mainWND::fcbMIDIChannel_Open(int) {}
 // Stores the chosen channel as the channel block entry of this popup.

@@ -387,7 +387,8 @@ QImage board()
     }
     p.setFont(font(10));
     p.setPen(QColor(0xb4, 0xb7, 0xbc));
-    p.drawText(QRectF(bezel.left() - 10, bezel.bottom() + 4, bezel.width() + 20, 14), Qt::AlignCenter,
+    // Beside the display, not under it: the UP button stands right below the display.
+    p.drawText(QRectF(bezel.left() - 48, bezel.top() + 16, 42, 14), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("BANK"));
 
     // Pedal field: lamp strip, slider slot and treadle for A and B.

@@ -1,0 +1,32 @@
+// Pictures of the main window as a user sees it after a dump came in: run by hand with
+//   QT_QPA_PLATFORM=offscreen build/bin/vorn_gui_tests --gtest_also_run_disabled_tests --gtest_filter='*Screenshot*'
+// and look at them; VORN_SCREENSHOT_DIR chooses the folder (default /tmp).
+
+#include "tests/support/VornHarness.h"
+
+#include <QStackedWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+TEST(Screenshots, DISABLED_MainWindowBothPages)
+{
+    VornHarness h;
+    for (std::size_t p = 0; p < 1600; p += 16) {
+        h.fcb->presets()[p] = static_cast<std::uint8_t>(p / 16);
+        h.fcb->presets()[p + 5] = 0x07;
+        h.fcb->presets()[p + 6] = 0x40 | 0x80;
+        h.fcb->presets()[p + 9] = 0x07;
+        h.fcb->presets()[p + 11] = 0x7F;
+        h.fcb->presets()[p + 12] = 0x80 | 0x0B;
+        h.fcb->presets()[p + 15] = 0x3C;
+    }
+    h.fcb->setCurrentPreset(2, 3);
+    auto* w = h.open();
+    h.tick();
+    h.deliver();
+    const QString dir = qEnvironmentVariableIsEmpty("VORN_SCREENSHOT_DIR") ? QStringLiteral("/tmp")
+                                                                          : qEnvironmentVariable("VORN_SCREENSHOT_DIR");
+    ASSERT_TRUE(w->grab().save(dir + QStringLiteral("/vorn-floorboard.png")));
+    w->BtnView_Action();
+    ASSERT_TRUE(w->grab().save(dir + QStringLiteral("/vorn-matrix.png")));
+}
