@@ -273,9 +273,19 @@ TEST(DeviceLink, EachSendStyleDeliversTheWholeDump)
         h.net->clearRecords();
         h.fcb->clearRecords();
         GLOBAL_VARS::gSYSEXSendStyle = c.style;
-        std::vector<int> pages;
+        std::vector<int> progress; // the bar's value at each pause, on the page shown
+        h.ui.onPause = [&] {
+            EXPECT_EQ(w->PagePanel2->currentIndex(), c.page);
+            progress.push_back(w->ProgressBar1->value());
+        };
         h.ui.boxAnswers.push_back(0); // "Send"
         w->butSendSysex_Action();
+        for (std::size_t k = 0; k < progress.size(); ++k)
+            ASSERT_EQ(progress[k], static_cast<int>(k) + 1) << c.style;
+        if (c.style == 1)
+            EXPECT_EQ(w->ProgressBar1->maximum(), 10);
+        if (c.style == 3)
+            EXPECT_EQ(w->ProgressBar1->maximum(), 784);
         ASSERT_EQ(h.ui.boxes.size(), 1u);
         EXPECT_TRUE(h.ui.boxes[0].text.startsWith(QStringLiteral("The FCB1010 needs to be in Sysex Receive Mode.")));
         EXPECT_EQ(h.ui.boxes[0].buttons, (QStringList{QStringLiteral("Send"), QStringLiteral("Cancel")}));
@@ -324,4 +334,40 @@ TEST(DeviceLink, CancelSendsNothingAndARefusingDestinationStopsTheSend)
     w->butSendSysex_Action();
     ASSERT_EQ(h.ui.boxes.size(), 2u);
     EXPECT_EQ(h.ui.boxes[1].text, QStringLiteral("Unable to identify midi device\nError : -5"));
+}
+
+TEST(DeviceLink, NothingGoesOutBetweenTheBlocksOfASend)
+{
+    VornHarness h;
+    auto* w = h.open();
+    h.tick();
+    h.deliver();
+    h.net->clearRecords();
+    GLOBAL_VARS::gSYSEXSendStyle = 1;
+    bool once = false;
+    h.ui.onPause = [&] {
+        if (once)
+            return;
+        once = true;
+        // What could happen while pending events run between two blocks:
+        EXPECT_FALSE(w->butSendSysex->isEnabled());
+        EXPECT_FALSE(w->butReceive->isEnabled());
+        EXPECT_FALSE(w->butSync->isEnabled());
+        w->startPolling();
+        w->connectTimer_Action();
+        w->startRequestTimer();
+        w->requestTimer_Action();
+        w->butSendSysex_Action();
+        EXPECT_FALSE(w->close()); // waits for the send
+    };
+    h.ui.boxAnswers.push_back(0);
+    w->butSendSysex_Action();
+    std::vector<int> sizes;
+    for (const auto& s : h.net->sysexSends())
+        sizes.push_back(static_cast<int>(s.data.size()));
+    // The ten blocks, then the current-preset request that waited for the end.
+    EXPECT_EQ(sizes, (std::vector<int>{255, 255, 255, 255, 255, 255, 255, 255, 255, 57, 8}));
+    EXPECT_EQ(h.ui.boxes.size(), 1u); // only the instructions
+    EXPECT_TRUE(w->butSendSysex->isEnabled());
+    h.ui.onPause = nullptr;
 }

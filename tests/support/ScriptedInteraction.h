@@ -44,7 +44,14 @@ public:
     bool openUrl(const QUrl& url) override;
     void beep() override { ++beeps; }
     Qt::KeyboardModifiers keyboardModifiers() override { return modifiers; }
-    void pause(double seconds) override { pauses.push_back(seconds); }
+    void pause(double seconds) override
+    {
+        pauses.push_back(seconds);
+        if (onPause)
+            onPause();
+    }
+    // Called during every pause (for example to let a timer fire meanwhile).
+    std::function<void()> onPause;
 
     QStringList boxTexts() const;
 };
