@@ -71,32 +71,38 @@ void mainWND::notesOpenFile()
         footBoardGB[6]->setVisible(true);
 }
 
-bool mainWND::handleAskSaveChanges()
+namespace {
+enum class SaveAnswer { Save, DontSave, Cancel };
+
+SaveAnswer askSave(QWidget* parent, const QString& message, const QString& explanation)
 {
     const int answer = UI::instance().messageBox(
-        this,
-        QStringLiteral("Do you want to save changes to this document before closing?") + QStringLiteral("\n\n") +
-            QStringLiteral("If you don't save, your changes will be lost. "),
+        parent, message + QStringLiteral("\n\n") + explanation,
         {QStringLiteral("Save"), QStringLiteral("Don't Save"), QStringLiteral("Cancel")}, 0, 2);
-    if (answer == 0)
+    return answer == 0 ? SaveAnswer::Save : answer == 1 ? SaveAnswer::DontSave : SaveAnswer::Cancel;
+}
+} // namespace
+
+bool mainWND::handleAskSaveChanges()
+{
+    const SaveAnswer answer = askSave(this, QStringLiteral("Do you want to save changes to this document before closing?"),
+                                      QStringLiteral("If you don't save, your changes will be lost. "));
+    if (answer == SaveAnswer::Save)
         return !handleVornSave(); // a save that did not happen keeps the document open
-    return answer != 1;
+    return answer == SaveAnswer::Cancel;
 }
 
 bool mainWND::noteAskSaveChanges()
 {
-    const int answer = UI::instance().messageBox(
-        this,
-        QStringLiteral("Do you want to save changes to your Comments before closing?") + QStringLiteral("\n\n") +
-            QStringLiteral("If you don't save, your note changes will be lost. "),
-        {QStringLiteral("Save"), QStringLiteral("Don't Save"), QStringLiteral("Cancel")}, 0, 2);
-    if (answer == 0) {
+    const SaveAnswer answer = askSave(this, QStringLiteral("Do you want to save changes to your Comments before closing?"),
+                                      QStringLiteral("If you don't save, your note changes will be lost. "));
+    if (answer == SaveAnswer::Save) {
         notesSaveLB();
         if (GLOBAL_VARS::gMadeNoteChanges)
             notesSaveAsMenu();
         return GLOBAL_VARS::gMadeNoteChanges; // still unsaved: as Cancel
     }
-    return answer != 1;
+    return answer == SaveAnswer::Cancel;
 }
 
 bool mainWND::handleVornSave()
