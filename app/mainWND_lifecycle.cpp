@@ -63,6 +63,7 @@ mainWND* mainWND::open()
         auto* w = new mainWND;
         w->setAttribute(Qt::WA_DeleteOnClose);
         theWindow() = w;
+        w->AddMenuHandlers();
         w->Event_Open();
         w->show();
         w->Constructor();

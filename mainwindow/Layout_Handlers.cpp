@@ -79,12 +79,6 @@ void mainWND::notePU_Change() {}
 void mainWND::refFilePU_Open() {}
 // Sets the popup's font once more as it opens.
 void mainWND::fcbMIDIChannel_Open(int) {}
-// Stores the chosen channel as the channel block entry of this popup.
-void mainWND::fcbMIDIChannel_Change(int)
-{
-    if (masterBypass)
-        return;
-}
 
 // ---- Editor boxes and fields
 

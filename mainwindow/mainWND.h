@@ -268,6 +268,68 @@ public:
 
     // ---- Menus, menu commands, Preferences and About (app/mainWND_menus.cpp, app/prefsWND, app/splashWND)
     // (begin menu section)
+    // Builds the menu bar, sets it on the window and binds every item to its handler;
+    // run once while the window opens.
+    void AddMenuHandlers();
+    class MenuBar1* menuBar1 = nullptr;
+    // Starts every item from its auto-enable flag, then applies the enabling rules. Runs
+    // before a menu shows and before a shortcut of this window is looked up.
+    void Event_EnableMenuItems();
+    // Whether the system reports a network connection; tests put their own answer here.
+    static bool systemReportsNetwork();
+    std::function<bool()> networkConnected = &mainWND::systemReportsNetwork;
+
+    // Menu commands, one per item (app/mainWND_menus.cpp).
+    void _FileAboutVorn_Action();
+    void _FileNew_Action();
+    void _FileOpen_Action();
+    void _FileSave_Action();
+    void _FileSaveAs_Action();
+    void _FileSaveAsSYSEX_Action();
+    void _FileImportFCBBits_Action();
+    void _FileExportFCBBits_Action();
+    void _SMnotenew_Action();
+    void _SMnoteopen_Action();
+    void _SMnotesaveas_Action();
+    void _SMnotemerge_Action();
+    void _SMnotelink_Action();
+    void _SMnoteunlink_Action();
+    void _CreatePresetListBehringerVAMP_Action();
+    void _CreatePresetListLine6PODxt_Action();
+    void _FilePreferences_Action();
+    void _EditSetTapTempo_Action();
+    void _HelpQuarlHelp_Action();
+    void _HelpQuarlWebSite_Action();
+    void _HelpeMailSupport_Action();
+    void _HelpCheckforupdate_Action();
+    void _HelpLoopBackTest_Action();
+    // Opens "Vorn_Help.html" of the Help folder beside the program, or says it is missing.
+    void launchHelp();
+    void launchHelpFrom(const QString& helpFolder);
+
+    // The Preferences window from opening to closing (app/prefsWND.cpp).
+    void handlePrefsWND();
+
+    // Services of the documents, comments, reference lists, tap tempo, update and loopback
+    // subsystems that the menus call, in their least form until those subsystems arrive
+    // (app/mainWND_pending.cpp). Each either does its whole simple job or says that it is
+    // not available yet; none pretends to have done more.
+    void OpenSYXFile();
+    // True when the data file was written.
+    bool handleVornSaveAs();
+    void sendSYSEXToFile();
+    void fcbBitImport();
+    void fcbBitExport();
+    void notesOpenFileMenu();
+    void notesMergeFile();
+    void notesLINK();
+    void notesUnlink();
+    void buildPresetListVAMP();
+    void buildPresetListPODxt();
+    void handleTapWindow();
+    void CheckForUpdates(bool quiet);
+    // The "MIDI Loopback Test" window, centred and modal over the main window.
+    void showLoopbackWND();
     // (end menu section)
 
     // ---- Floor board (floorboard/mainWND_floorboard.cpp)

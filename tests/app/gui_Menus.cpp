@@ -1,0 +1,214 @@
+// The menu bar: its items, the enabling rules, shortcuts and the Help commands, on the real
+// main window with a scripted user.
+
+#include "VornVersion.h"
+#include "app/GLOBAL_VARS.h"
+#include "app/MenuBar1.h"
+#include "documents/CommentsLink.h"
+#include "tests/support/VornHarness.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QAction* item(mainWND* w, const char* name) { return w->menuBar1->item(QString::fromLatin1(name)); }
+
+// What the user sees of a menu's items when it opens.
+void openMenu(mainWND* w, const char* menu) { emit w->menuBar1->menu(QString::fromLatin1(menu))->aboutToShow(); }
+
+QStringList names(const QMenu* menu)
+{
+    QStringList list;
+    for (const QAction* a : menu->actions())
+        list << a->objectName();
+    return list;
+}
+
+} // namespace
+
+TEST(Menus, ItemsInOrderWithTheirCaptionsAndShortcuts)
+{
+    VornHarness h;
+    auto* w = h.open();
+    ASSERT_EQ(w->menuBar(), w->menuBar1);
+    EXPECT_EQ(names(w->menuBar1->menu(QStringLiteral("FileMenu"))),
+              QStringList({"FileAboutVorn", "FileNew", "FileOpen", "FileSave", "FileSaveAs", "FileSaveAsSYSEX",
+                           "UntitledItem3", "FileImportFCBBits", "FileExportFCBBits", "UntitledItem1", "FileNotes",
+                           "UntitledItem4", "FileCreatePresetList", "FilePreferences", "FileQuit"}));
+    EXPECT_EQ(names(w->menuBar1->menu(QStringLiteral("FileNotes"))),
+              QStringList({"SMnotenew", "SMnoteopen", "SMnotesaveas", "SMnotemerge", "smblank", "SMnotelink",
+                           "SMnoteunlink"}));
+    EXPECT_EQ(names(w->menuBar1->menu(QStringLiteral("EditMenu"))),
+              QStringList({"EditUndo", "UntitledMenu1", "EditCut", "EditCopy", "EditPaste", "UntitledSeparator",
+                           "EditSetTapTempo"}));
+    EXPECT_EQ(names(w->menuBar1->menu(QStringLiteral("HelpMenu"))),
+              QStringList({"HelpQuarlHelp", "HelpQuarlWebSite", "HelpeMailSupport", "HelpCheckforupdate",
+                           "UntitledSeparator0", "HelpLoopBackTest"}));
+
+    struct Case {
+        const char* name;
+        QString caption;
+        QKeySequence keys;
+    } cases[] = {
+        {"FileOpen", QStringLiteral("Open\u2026"), QKeySequence(QStringLiteral("Ctrl+O"))},
+        {"FileSaveAs", QStringLiteral("Save As\u2026"), QKeySequence(QStringLiteral("Ctrl+Shift+S"))},
+        {"SMnotesaveas", QStringLiteral("Save As\u2026"), QKeySequence()},
+        {"FilePreferences", QStringLiteral("Preferences"), QKeySequence(QStringLiteral("Ctrl+,"))},
+        {"EditCut", QStringLiteral("Cu&t"), QKeySequence(QStringLiteral("Ctrl+X"))},
+        {"HelpQuarlHelp", QStringLiteral("Vorn Help"), QKeySequence(Qt::CTRL | Qt::Key_Question)},
+        {"HelpCheckforupdate", QStringLiteral("Check for update..."), QKeySequence()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(item(w, c.name)->text(), c.caption) << c.name;
+        EXPECT_EQ(item(w, c.name)->shortcut(), c.keys) << c.name;
+    }
+    EXPECT_EQ(item(w, "FileQuit")->menuRole(), QAction::QuitRole);
+    EXPECT_EQ(item(w, "FileAboutVorn")->menuRole(), QAction::AboutRole);
+    EXPECT_EQ(item(w, "FileNew")->menuRole(), QAction::NoRole);
+}
+
+TEST(Menus, EnablingFollowsTheState)
+{
+    struct State {
+        const char* what;
+        bool modified = false;
+        bool buttonLit = true;   // false: bank up left no foot button lit
+        bool preset99Used = false;
+        bool linkedName = false; // row 99 of the comments names a file
+        bool simEnabled = true;
+        bool network = true;
+        bool sending = false;
+    };
+    struct Expect {
+        bool save, bits, link, unlink, loopback, update, fileCommands;
+    };
+    const std::pair<State, Expect> cases[] = {
+        {{"at start"}, {false, true, true, false, true, true, true}},
+        {{"modified", true}, {true, true, true, false, true, true, true}},
+        {{"after bank up", false, false}, {false, false, true, false, true, true, true}},
+        {{"preset 99 in use", false, true, true}, {false, true, false, false, true, true, true}},
+        {{"linked", false, true, false, true}, {false, true, false, true, true, true, true}},
+        {{"linked, preset 99 in use", false, true, true, true}, {false, true, false, true, true, true, true}},
+        {{"Sim disabled", false, true, false, false, false}, {false, true, true, false, false, true, true}},
+        {{"offline", false, true, false, false, true, false}, {false, true, true, false, true, false, true}},
+        {{"sending", true, true, false, false, true, true, true}, {false, false, false, false, false, true, false}},
+    };
+    for (const auto& [s, e] : cases) {
+        VornHarness h;
+        auto* w = h.open();
+        w->setFootButton(3);
+        GLOBAL_VARS::gMadeChanges = s.modified;
+        if (!s.buttonLit)
+            w->setFootButton(10); // what bank up and bank down leave
+        if (s.preset99Used)
+            GLOBAL_VARS::gFCB[CommentsLink::kLinkPreset * 16] &= 0x7F; // PC1 on
+        if (s.linkedName)
+            w->notesLB->item(CommentsLink::kLinkPreset, 1)->setText(QStringLiteral("Live set"));
+        w->BUTSymMode->setEnabled(s.simEnabled);
+        w->networkConnected = [&s] { return s.network; };
+        w->sendInProgress = s.sending;
+
+        for (const char* menu : {"FileMenu", "FileNotes", "EditMenu", "HelpMenu"}) {
+            openMenu(w, menu);
+            EXPECT_EQ(item(w, "FileSave")->isEnabled(), e.save) << s.what << " in " << menu;
+            EXPECT_EQ(item(w, "FileImportFCBBits")->isEnabled(), e.bits) << s.what;
+            EXPECT_EQ(item(w, "FileExportFCBBits")->isEnabled(), e.bits) << s.what;
+            EXPECT_EQ(item(w, "SMnotelink")->isEnabled(), e.link) << s.what;
+            EXPECT_EQ(item(w, "SMnoteunlink")->isEnabled(), e.unlink) << s.what;
+            EXPECT_EQ(item(w, "HelpLoopBackTest")->isEnabled(), e.loopback) << s.what;
+            EXPECT_EQ(item(w, "HelpCheckforupdate")->isEnabled(), e.update) << s.what;
+            for (const char* name : {"FileNew", "FileOpen", "FileSaveAs", "FileSaveAsSYSEX", "SMnotenew", "SMnoteopen",
+                                     "SMnotesaveas", "SMnotemerge", "CreatePresetListBehringerVAMP",
+                                     "CreatePresetListLine6PODxt", "FilePreferences", "EditSetTapTempo"})
+                EXPECT_EQ(item(w, name)->isEnabled(), e.fileCommands) << s.what << ": " << name;
+            for (const char* name : {"FileAboutVorn", "FileQuit", "EditUndo", "EditCut", "EditCopy", "EditPaste",
+                                     "HelpQuarlHelp", "HelpQuarlWebSite", "HelpeMailSupport"})
+                EXPECT_TRUE(item(w, name)->isEnabled()) << s.what << ": " << name;
+        }
+        // The rules run afresh each time: a state that passes takes its items back.
+        w->sendInProgress = false;
+        GLOBAL_VARS::gMadeChanges = false;
+        openMenu(w, "FileMenu");
+        EXPECT_FALSE(item(w, "FileSave")->isEnabled()) << s.what;
+        EXPECT_TRUE(item(w, "FileNew")->isEnabled()) << s.what;
+    }
+}
+
+TEST(Menus, AShortcutFindsItsItemInTheStateOfTheMomentWithoutAMenuOpened)
+{
+    VornHarness h;
+    auto* w = h.open();
+    QApplication::setActiveWindow(w);
+    openMenu(w, "FileMenu"); // leaves Save disabled: nothing is modified yet
+    ASSERT_FALSE(item(w, "FileSave")->isEnabled());
+    GLOBAL_VARS::gMadeChanges = true;
+    const QString file = h.home() + QStringLiteral("/shortcut.fcb");
+    h.ui.fileAnswers.push_back(file);
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QFile::exists(file)) << "Ctrl+S saved";
+    EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
+
+    // Now unmodified: Ctrl+S does nothing, though the item was enabled when it last fired.
+    h.ui.fileAnswers.push_back(h.home() + QStringLiteral("/second.fcb"));
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(QFile::exists(h.home() + QStringLiteral("/second.fcb")));
+}
+
+TEST(Menus, EditCommandsActOnTheFocusedTextField)
+{
+    VornHarness h;
+    auto* w = h.open();
+    QApplication::setActiveWindow(w);
+    QLineEdit* field = w->ccValueEF[0];
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    field->setText(QStringLiteral("64"));
+    field->selectAll();
+    item(w, "EditCut")->trigger();
+    EXPECT_TRUE(field->text().isEmpty());
+    item(w, "EditPaste")->trigger();
+    EXPECT_EQ(field->text(), QStringLiteral("64"));
+    item(w, "EditUndo")->trigger();
+    EXPECT_TRUE(field->text().isEmpty());
+
+    // Without a focused text field they do nothing.
+    w->matrixLB->setFocus();
+    item(w, "EditPaste")->trigger();
+    EXPECT_TRUE(field->text().isEmpty());
+}
+
+TEST(Menus, HelpCommandsOpenTheirTargets)
+{
+    struct Case {
+        const char* item;
+        QByteArray url;
+    } cases[] = {
+        {"HelpQuarlHelp", QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/Help/Vorn_Help.html").toEncoded()},
+        {"HelpQuarlWebSite", VORN_WEB_PAGE},
+        // The blank of the subject is encoded, so every mail program reads the whole subject.
+        {"HelpeMailSupport", "mailto:" VORN_SUPPORT_MAIL "?subject=Vorn%20" VORN_VERSION},
+    };
+    VornHarness h;
+    auto* w = h.open();
+    for (const Case& c : cases) {
+        h.ui.openedUrls.clear();
+        item(w, c.item)->trigger();
+        ASSERT_EQ(h.ui.openedUrls.size(), 1u) << c.item;
+        EXPECT_EQ(h.ui.openedUrls[0].toEncoded(), c.url) << c.item;
+    }
+    EXPECT_TRUE(h.ui.boxes.empty());
+
+    QTemporaryDir noHelp;
+    h.ui.openedUrls.clear();
+    w->launchHelpFrom(noHelp.path());
+    EXPECT_TRUE(h.ui.openedUrls.empty());
+    EXPECT_EQ(h.ui.boxTexts(), QStringList{QStringLiteral("Sorry, unable to locate Vorn_Help.htm")});
+}
