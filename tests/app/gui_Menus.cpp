@@ -107,7 +107,7 @@ TEST(Menus, EnablingFollowsTheState)
         w->setFootButton(3);
         GLOBAL_VARS::gMadeChanges = s.modified;
         if (!s.buttonLit)
-            w->setFootButton(10); // what bank up and bank down leave
+            w->footButtonUP->click();
         if (s.preset99Used)
             GLOBAL_VARS::gFCB[CommentsLink::kLinkPreset * 16] &= 0x7F; // PC1 on
         if (s.linkedName)
