@@ -18,6 +18,7 @@ QString gMidiIN;
 QString gMidiOUT;
 QString gMidiPortChannel;
 int gSYSEXSendStyle = 0;
+bool gSendSYSEXSlow = false;
 int gPortNumberPC = 1;
 int gPortNumberCC = 0;
 int gPortNumberEXP = 0;
@@ -47,6 +48,7 @@ void gResetState()
     gMidiOUT.clear();
     gMidiPortChannel.clear();
     gSYSEXSendStyle = 0;
+    gSendSYSEXSlow = false;
     gPortNumberPC = 1;
     gPortNumberCC = 0;
     gPortNumberEXP = 0;

@@ -51,6 +51,8 @@ extern QString gMidiPortChannel;
 
 // How a dump is sent: 0 "Fast", 1 "Block-L", 2 "Single", 3 "Block-S".
 extern int gSYSEXSendStyle;
+// An older slow-send switch the preferences file still carries; kept so it survives a save.
+extern bool gSendSYSEXSlow;
 
 // Number bases: 0 shows numbers 0-127, 1 shows 1-128.
 extern int gPortNumberPC;

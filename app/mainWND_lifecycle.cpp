@@ -34,6 +34,7 @@ void readPrefs(mainWND* w)
     GLOBAL_VARS::gPortNumberPC = p.pcBase;
     GLOBAL_VARS::gMIDINoteRange = p.noteNaming;
     GLOBAL_VARS::gSYSEXSendStyle = p.sendStyle;
+    GLOBAL_VARS::gSendSYSEXSlow = p.slowSend;
 }
 
 void writePrefs(mainWND* w)
@@ -51,6 +52,7 @@ void writePrefs(mainWND* w)
     p.pcBase = GLOBAL_VARS::gPortNumberPC;
     p.noteNaming = GLOBAL_VARS::gMIDINoteRange;
     p.sendStyle = GLOBAL_VARS::gSYSEXSendStyle;
+    p.slowSend = GLOBAL_VARS::gSendSYSEXSlow;
     writePreferences(preferencesPath(), p);
 }
 } // namespace

@@ -226,6 +226,7 @@ TEST(Prefs, SettingsComeBackAfterCloseAndNewStart)
         d->autoUPDCB->setChecked(true);
     }, true);
     EXPECT_EQ(w->midiChannel, 6);
+    GLOBAL_VARS::gSendSYSEXSlow = true; // no control shows it, but it must survive a save
     h.closeQuietly(); // closing writes the preferences
 
     GLOBAL_VARS::gResetState();
@@ -233,6 +234,7 @@ TEST(Prefs, SettingsComeBackAfterCloseAndNewStart)
     EXPECT_EQ(GLOBAL_VARS::gPortNumberPC, 0);
     EXPECT_EQ(GLOBAL_VARS::gMIDINoteRange, 1);
     EXPECT_EQ(GLOBAL_VARS::gSYSEXSendStyle, 2);
+    EXPECT_TRUE(GLOBAL_VARS::gSendSYSEXSlow);
     EXPECT_EQ(w->pcPU[0]->itemText(0), QStringLiteral("0"));
     EXPECT_EQ(w->notePU->itemText(0), QStringLiteral("C-1"));
     EXPECT_EQ(w->midiCHPU->currentIndex(), 6);
