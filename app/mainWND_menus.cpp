@@ -197,19 +197,12 @@ void mainWND::_FileNew_Action()
     if (GLOBAL_VARS::gMadeChanges && handleAskSaveChanges())
         return;
     setDefaultFCBData();
-    presetNumber = 0;
-    bankNumber = 0;
-    showFCBLEDNumber();
-    masterBypass = true;
-    clearPresetDisplayData();
-    masterBypass = false;
-    setFootButton(0);
     GLOBAL_VARS::gSetWindowModified(this, false);
     // "Untitled" stands for a document without a file: the next Save asks for one rather
     // than overwriting the file last opened.
     fcbFile.clear();
     setWindowTitle(QStringLiteral("Untitled"));
-    showPresetData();
+    selectFirstPreset();
 }
 
 void mainWND::_FileOpen_Action()

@@ -79,19 +79,11 @@ void mainWND::OpenSYXFile()
         std::copy_n(data, GLOBAL_VARS::kMemorySize, GLOBAL_VARS::gFCB.begin());
         std::copy_n(data + GLOBAL_VARS::kMemorySize, GLOBAL_VARS::kChannelCount, GLOBAL_VARS::gFCBGlobal.begin());
     }
-    presetNumber = 0;
-    bankNumber = 0;
-    showFCBLEDNumber();
-    masterBypass = true;
-    clearPresetDisplayData();
     if (!sysex) {
-        for (std::size_t n = 0; n < GLOBAL_VARS::gFCBGlobal.size(); ++n)
-            fcbMIDIChannel[n]->setCurrentIndex(std::min<int>(GLOBAL_VARS::gFCBGlobal[n], 15));
+        showChannelPopups();
+        buildDefaultMatrixList(0, 99, true);
     }
-    masterBypass = false;
-    setFootButton(0);
-    buildDefaultMatrixList(0, 99, true);
-    showPresetData();
+    selectFirstPreset();
     GLOBAL_VARS::gSetWindowModified(this, false);
     setWindowTitle(QFileInfo(path).fileName());
     // Save writes the data-file image: only a data file may become the file it writes to,

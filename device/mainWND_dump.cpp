@@ -19,16 +19,21 @@ void mainWND::buildFCBListSysx(const std::uint8_t* dump, int length)
         return;
     DumpCodec::unpack({dump, static_cast<std::size_t>(length)}, GLOBAL_VARS::gFCB, GLOBAL_VARS::gFCBGlobal,
                       GLOBAL_VARS::gFCBRelays);
-    for (std::size_t n = 0; n < GLOBAL_VARS::gFCBGlobal.size(); ++n) {
-        masterBypass = true;
-        // A channel byte above 15 cannot be shown: the popup shows channel 16 and the byte stays as it came.
-        fcbMIDIChannel[n]->setCurrentIndex(std::min<int>(GLOBAL_VARS::gFCBGlobal[n], 15));
-        masterBypass = false;
-    }
+    showChannelPopups();
     GLOBAL_VARS::gSw1Latch = DumpCodec::switch1Latches(GLOBAL_VARS::gFCBRelays);
     StaticText1[16]->setVisible(GLOBAL_VARS::gSw1Latch);
     GLOBAL_VARS::gSw2Latch = DumpCodec::switch2Latches(GLOBAL_VARS::gFCBRelays);
     StaticText1[17]->setVisible(GLOBAL_VARS::gSw2Latch);
     buildDefaultMatrixList(0, 99, true);
     notesOpenFile();
+}
+
+void mainWND::showChannelPopups()
+{
+    masterBypass = true;
+    for (std::size_t n = 0; n < GLOBAL_VARS::gFCBGlobal.size(); ++n) {
+        // A channel byte above 15 cannot be shown: the popup shows channel 16 and the byte stays as it came.
+        fcbMIDIChannel[n]->setCurrentIndex(std::min<int>(GLOBAL_VARS::gFCBGlobal[n], 15));
+    }
+    masterBypass = false;
 }

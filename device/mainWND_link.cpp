@@ -208,14 +208,7 @@ void mainWND::giveUpPolling()
     butSync->setEnabled(false);
     emptyMidiBuffer();
     setDefaultFCBData();
-    presetNumber = 0;
-    bankNumber = 0;
-    showFCBLEDNumber();
-    masterBypass = true;
-    clearPresetDisplayData();
-    masterBypass = false;
-    setFootButton(0);
-    showPresetData();
+    selectFirstPreset();
     introWND::closeShared();
 }
 

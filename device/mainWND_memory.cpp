@@ -4,7 +4,6 @@
 #include "device/DefaultImage.h"
 #include "mainwindow/mainWND.h"
 
-#include <QComboBox>
 
 using namespace PresetRecord;
 
@@ -42,9 +41,6 @@ void mainWND::setDefaultFCBData()
     DefaultImage::copyIntoMemory(BHNewDefault());
     GLOBAL_VARS::gFCBGlobal.fill(0);
     // The channel popups follow, so the display never contradicts the memory.
-    masterBypass = true;
-    for (QComboBox* popup : fcbMIDIChannel)
-        popup->setCurrentIndex(0);
-    masterBypass = false;
+    showChannelPopups();
     buildDefaultMatrixList(0, 99, true);
 }

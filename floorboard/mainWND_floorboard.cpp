@@ -111,3 +111,15 @@ void mainWND::BtnView_Action()
     PagePanel1->setCurrentIndex(toMatrix ? 1 : 0);
     BtnView->setIcon(QIcon(toMatrix ? Pictures::fullview() : Pictures::spreadSheeticon()));
 }
+
+void mainWND::selectFirstPreset()
+{
+    presetNumber = 0;
+    bankNumber = 0;
+    showFCBLEDNumber();
+    masterBypass = true;
+    clearPresetDisplayData();
+    masterBypass = false;
+    setFootButton(0);
+    showPresetData();
+}

@@ -171,6 +171,8 @@ public:
     void buildSysex();
     // Unpacks a dump of at least 2351 bytes; a shorter buffer changes nothing.
     void buildFCBListSysx(const std::uint8_t* dump, int length);
+    // The ten channel popups show the channel block, without writing it back.
+    void showChannelPopups();
 
     // ---- MIDI client, ports and endpoints (device/mainWND_midi.cpp)
     void openMidiClientListen();
@@ -334,6 +336,8 @@ public:
 
     // ---- Floor board (floorboard/mainWND_floorboard.cpp)
     void setFootButton(int button);
+    // Bank 0 with foot button 1 lit, the editor cleared and then showing preset 0.
+    void selectFirstPreset();
     bool testFootButtonON() const { return litFootButton >= 0; }
     void showFCBLEDNumber();
     void setupSliders();
