@@ -2,6 +2,7 @@
 
 #include "app/GLOBAL_VARS.h"
 #include "app/WindowHelpers.h"
+#include "mainwindow/LayoutHelpers.h"
 #include "mainwindow/mainWND.h"
 #include "platform/UserInteraction.h"
 
@@ -76,9 +77,7 @@ prefsWND::prefsWND(mainWND* main)
 
     autoUPDCB = new QCheckBox(QStringLiteral("Auto check for updates"), this);
     autoUPDCB->setObjectName(QStringLiteral("autoUPDCB"));
-    QFont small(QStringLiteral("Lucida Grande"));
-    small.setPixelSize(11);
-    autoUPDCB->setFont(small);
+    autoUPDCB->setFont(layout::textFont(11));
     place(autoUPDCB, 128, 320, 145, 27);
     cancelBTN = new QPushButton(QStringLiteral("Cancel"), this);
     cancelBTN->setObjectName(QStringLiteral("cancelBTN"));

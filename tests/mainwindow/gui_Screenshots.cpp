@@ -4,6 +4,8 @@
 
 #include "tests/support/VornHarness.h"
 
+#include "app/prefsWND.h"
+
 #include <QStackedWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -29,4 +31,14 @@ TEST(Screenshots, DISABLED_MainWindowBothPages)
     ASSERT_TRUE(w->grab().save(dir + QStringLiteral("/vorn-floorboard.png")));
     w->BtnView_Action();
     ASSERT_TRUE(w->grab().save(dir + QStringLiteral("/vorn-matrix.png")));
+    h.ui.dialogAnswers.push_back([&](QDialog* d) {
+        EXPECT_TRUE(d->grab().save(dir + QStringLiteral("/vorn-preferences.png")));
+        return 0;
+    });
+    w->handlePrefsWND();
+    h.ui.dialogAnswers.push_back([&](QDialog* d) {
+        EXPECT_TRUE(d->grab().save(dir + QStringLiteral("/vorn-about.png")));
+        return 0;
+    });
+    w->_FileAboutVorn_Action();
 }
