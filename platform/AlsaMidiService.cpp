@@ -210,20 +210,28 @@ int AlsaMidiService::createClient(const QString& name)
     return d->error = MidiError::NoError;
 }
 
-MidiPortRef AlsaMidiService::createInputPort(const QString& name, ReadCallback callback)
+// A port of our client with the given capabilities; -1 (and the error kept) when none can be made.
+int AlsaMidiService::makePort(const QString& name, unsigned int caps)
 {
     if (!d->ready) {
         if (d->error == MidiError::NoError)
             d->error = MidiError::InvalidClient;
-        return 0;
+        return -1;
     }
-    const int port = snd_seq_create_simple_port(d->seq.get(), name.toUtf8().constData(),
-                                                SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+    const int port = snd_seq_create_simple_port(d->seq.get(), name.toUtf8().constData(), caps,
                                                 SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     if (port < 0) {
         d->error = port;
-        return 0;
+        return -1;
     }
+    return port;
+}
+
+MidiPortRef AlsaMidiService::createInputPort(const QString& name, ReadCallback callback)
+{
+    const int port = makePort(name, SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE);
+    if (port < 0)
+        return 0;
     // Without an application object there is no event loop to watch with; readPending() still works.
     if (!d->notifier && QCoreApplication::instance() != nullptr) {
         const int count = snd_seq_poll_descriptors_count(d->seq.get(), POLLIN);
@@ -246,18 +254,9 @@ MidiPortRef AlsaMidiService::createInputPort(const QString& name, ReadCallback c
 
 MidiPortRef AlsaMidiService::createOutputPort(const QString& name)
 {
-    if (!d->ready) {
-        if (d->error == MidiError::NoError)
-            d->error = MidiError::InvalidClient;
+    const int port = makePort(name, SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ);
+    if (port < 0)
         return 0;
-    }
-    const int port = snd_seq_create_simple_port(d->seq.get(), name.toUtf8().constData(),
-                                                SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
-                                                SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-    if (port < 0) {
-        d->error = port;
-        return 0;
-    }
     d->outputs.insert(port);
     return refOf(d->client, port);
 }

@@ -50,6 +50,7 @@ public:
     int send(MidiPortRef outputPort, MidiEndpointRef destination, const MidiPacketList& list) override;
 
 private:
+    int makePort(const QString& name, unsigned int caps);
     struct Impl;
     std::unique_ptr<Impl> d;
 };
