@@ -2,11 +2,11 @@
 // polling, Receive and Sync, following the current preset, and sending the dump.
 
 #include "app/GLOBAL_VARS.h"
+#include "app/Pictures.h"
 #include "device/FcbProtocol.h"
 #include "device/MyMidiPort.h"
 #include "device/introWND.h"
 #include "device/unoWND.h"
-#include "app/Pictures.h"
 #include "mainwindow/mainWND.h"
 #include "platform/UserInteraction.h"
 
@@ -38,10 +38,10 @@ int mainWND::sendSysexBytes(const QByteArray& bytes)
     request.bytesToSend = static_cast<int>(bytes.size());
     request.destination = currentDest;
     request.data = bytes;
-    if (midi().sendSysex(request) != MidiError::NoError && !request.complete) {
+    // A request the service could not even start completes with the reason it gave.
+    if (const int started = midi().sendSysex(request); started != MidiError::NoError && !request.complete) {
         request.complete = true;
-        if (request.result == MidiError::NoError)
-            request.result = MidiError::UnknownEndpoint;
+        request.result = started;
     }
     midi().waitForCompletion(request);
     return request.result;
