@@ -2,6 +2,7 @@
 
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
+#include "device/DumpCodec.h"
 #include "documents/CommentsLink.h"
 #include "mainwindow/mainWND.h"
 #include "platform/UserInteraction.h"
@@ -11,6 +12,8 @@
 #include <QGroupBox>
 #include <QSaveFile>
 #include <QTableWidget>
+#include <algorithm>
+#include <optional>
 
 namespace {
 std::span<std::uint8_t, 16> linkRecord()
@@ -27,6 +30,30 @@ void setComment(QTableWidget* list, int row, const QString& text)
     else
         list->setItem(row, 1, new QTableWidgetItem(text));
 }
+
+// A file that could not be read or written: its name and the system's reason.
+void fileError(QWidget* parent, const QString& verb, const QString& path, const QString& reason)
+{
+    UI::message(parent, QStringLiteral("Unable to ") + verb + QLatin1Char(' ') + QFileInfo(path).fileName() +
+                            QStringLiteral(".") + QLatin1Char('\n') + reason);
+}
+
+// A comments file: one comment per line, presets 0 to 98, as notesSaveLB writes them.
+std::optional<QStringList> readComments(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+}
+
+void showComments(QTableWidget* list, const QStringList& lines)
+{
+    for (int p = 0; p < CommentsLink::kLinkPreset; ++p)
+        setComment(list, p, p < lines.size() ? lines[p] : QString());
+}
+
+constexpr qsizetype kDataFileSize = GLOBAL_VARS::kMemorySize + GLOBAL_VARS::kChannelCount; // 1610
 } // namespace
 
 void mainWND::buildDefaultNotes()
@@ -61,12 +88,10 @@ void mainWND::notesOpenFile()
     GLOBAL_VARS::gNotesFileName = name;
     GLOBAL_VARS::gOldNotesName = name;
     setComment(notesLB, CommentsLink::kLinkPreset, name);
-    QFile file(commentsPath(name));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    const auto lines = readComments(commentsPath(name));
+    if (!lines)
         return;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    for (int p = 0; p < CommentsLink::kLinkPreset; ++p)
-        setComment(notesLB, p, p < lines.size() ? lines[p] : QString());
+    showComments(notesLB, *lines);
     if (footBoardGB[6])
         footBoardGB[6]->setVisible(true);
 }
@@ -122,8 +147,7 @@ bool mainWND::handleVornSave()
         file.write(reinterpret_cast<const char*>(GLOBAL_VARS::gFCBGlobal.data()), GLOBAL_VARS::kChannelCount) !=
             GLOBAL_VARS::kChannelCount ||
         !file.commit()) {
-        UI::message(this, QStringLiteral("Unable to save ") + QFileInfo(path).fileName() + QStringLiteral(".") +
-                              QLatin1Char('\n') + file.errorString());
+        fileError(this, QStringLiteral("save"), path, file.errorString());
         return false;
     }
     fcbFile = path;
@@ -138,15 +162,20 @@ void mainWND::notesSaveLB()
         GLOBAL_VARS::gMadeNoteChanges = true;
         return;
     }
+    // The comments stay marked unsaved when the file cannot be written, so closing asks again.
     QSaveFile file(commentsPath(GLOBAL_VARS::gNotesFileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    for (int p = 0; p < CommentsLink::kLinkPreset; ++p) {
-        const QTableWidgetItem* item = notesLB->item(p, 1);
-        file.write((item ? item->text() : QString()).toUtf8() + '\n');
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        for (int p = 0; p < CommentsLink::kLinkPreset; ++p) {
+            const QTableWidgetItem* item = notesLB->item(p, 1);
+            file.write((item ? item->text() : QString()).toUtf8() + '\n');
+        }
+        if (file.commit()) {
+            GLOBAL_VARS::gMadeNoteChanges = false;
+            return;
+        }
     }
-    if (file.commit())
-        GLOBAL_VARS::gMadeNoteChanges = false;
+    GLOBAL_VARS::gMadeNoteChanges = true;
+    fileError(this, QStringLiteral("save"), file.fileName(), file.errorString());
 }
 
 void mainWND::notesSaveAsMenu()
@@ -159,4 +188,124 @@ void mainWND::notesSaveAsMenu()
         return;
     GLOBAL_VARS::gNotesFileName = QFileInfo(path).fileName().left(CommentsLink::kMaxName);
     notesSaveLB();
+}
+
+// ---------------------------------------------------------------- opening and saving files
+
+void mainWND::OpenSYXFile()
+{
+    const QString path = UI::instance().openFileName(this, QStringLiteral("Select a Sysex or Vorn file"),
+                                                     DataFolders::folder(DataFolders::kDataFolder),
+                                                     QStringLiteral("Vorn or SysEx files (*.fcb *.syx);;All files (*)"));
+    fcbFile.clear();
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fileError(this, QStringLiteral("open"), path, file.errorString());
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    buildDefaultNotes();
+
+    // Judged by length: 2352 is a dump; a dump without its F7, or with bytes after it,
+    // must start with the Behringer header; a data file holds at least its 1610 bytes.
+    const auto size = bytes.size();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    const bool behringer = size >= 4 && bytes.startsWith(QByteArrayLiteral("\xF0\x00\x20\x32"));
+    const bool dump = size == DumpCodec::kDumpSize || (size >= DumpCodec::kMinReadable && behringer);
+    // A shorter file would leave part of the memory unread: it is refused rather than half taken.
+    const bool dataFile = size >= kDataFileSize && size < DumpCodec::kMinReadable;
+    if (!dump && !dataFile) {
+        UI::message(this, QStringLiteral("The file select appears to be corrupted. Can not be processed."));
+        return;
+    }
+    if (dump) {
+        buildFCBListSysx(data, static_cast<int>(size));
+    } else {
+        std::copy_n(data, GLOBAL_VARS::kMemorySize, GLOBAL_VARS::gFCB.begin());
+        std::copy_n(data + GLOBAL_VARS::kMemorySize, GLOBAL_VARS::kChannelCount, GLOBAL_VARS::gFCBGlobal.begin());
+        showChannelPopups();
+        buildDefaultMatrixList(0, 99, true);
+        setWindowTitle(QFileInfo(path).fileName());
+        // Save writes the data-file image: only a data file may become the file it writes to,
+        // so a SysEx file is never overwritten with another format.
+        fcbFile = path;
+    }
+    selectFirstPreset();
+}
+
+bool mainWND::handleVornSaveAs()
+{
+    const QString kept = fcbFile;
+    fcbFile.clear(); // handleVornSave asks for a file when there is none
+    if (handleVornSave())
+        return true;
+    fcbFile = kept;
+    return false;
+}
+
+void mainWND::sendSYSEXToFile()
+{
+    const QString path = UI::instance().saveFileName(
+        this, QStringLiteral("Save SYSEX Data File"),
+        DataFolders::folder(DataFolders::kDataFolder) + QStringLiteral("/SYSEX Data.syx"),
+        QStringLiteral("SysEx files (*.syx)"));
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    const auto size = static_cast<qint64>(sysexFCB.size());
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(sysexFCB.data()), size) != size || !file.commit())
+        fileError(this, QStringLiteral("save"), path, file.errorString());
+}
+
+// ---------------------------------------------------------------- comments files and the link
+
+void mainWND::notesOpenFileMenu()
+{
+    const QString path = UI::instance().openFileName(this, QStringLiteral("Open Comments"),
+                                                     DataFolders::folder(DataFolders::kComments),
+                                                     QStringLiteral("Comments (*.txt);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    const auto lines = readComments(path);
+    if (!lines) {
+        fileError(this, QStringLiteral("open"), path, QFile(path).errorString());
+        return;
+    }
+    showComments(notesLB, *lines);
+    GLOBAL_VARS::gNotesFileName = QFileInfo(path).fileName().left(CommentsLink::kMaxName);
+}
+
+void mainWND::notesLINK()
+{
+    // A preset in use cannot carry a name.
+    if (noteTestPresetUsed())
+        return;
+    if (GLOBAL_VARS::gNotesFileName == QLatin1String("Untitled"))
+        notesSaveAsMenu();
+    else
+        notesSaveLB();
+    const QString name = GLOBAL_VARS::gNotesFileName;
+    if (name == QLatin1String("Untitled"))
+        return; // no name given
+    CommentsLink::embed(linkRecord(), name);
+    GLOBAL_VARS::gOldNotesName = name;
+    setComment(notesLB, CommentsLink::kLinkPreset, name);
+    buildDefaultMatrixList(0, 99, false);
+    GLOBAL_VARS::gSetWindowModified(this, true);
+}
+
+void mainWND::notesUnlink()
+{
+    const QString untitled = QStringLiteral("Untitled");
+    // A preset in use holds values, not a name: those stay.
+    if (!noteTestPresetUsed()) {
+        CommentsLink::embed(linkRecord(), untitled);
+        buildDefaultMatrixList(0, 99, false);
+        GLOBAL_VARS::gSetWindowModified(this, true);
+    }
+    setComment(notesLB, CommentsLink::kLinkPreset, untitled);
 }

@@ -312,20 +312,12 @@ public:
     // The Preferences window from opening to closing (app/prefsWND.cpp).
     void handlePrefsWND();
 
-    // Services of the documents, comments, reference lists, tap tempo, update and loopback
-    // subsystems that the menus call, in their least form until those subsystems arrive
-    // (app/mainWND_pending.cpp). Each either does its whole simple job or says that it is
-    // not available yet; none pretends to have done more.
-    void OpenSYXFile();
-    // True when the data file was written.
-    bool handleVornSaveAs();
-    void sendSYSEXToFile();
+    // Services of the FCB-Bits, comments merge, reference lists, tap tempo, update and
+    // loopback subsystems that the menus call, until those subsystems arrive
+    // (app/mainWND_pending.cpp): each says that it is not available yet.
     void fcbBitImport();
     void fcbBitExport();
-    void notesOpenFileMenu();
     void notesMergeFile();
-    void notesLINK();
-    void notesUnlink();
     void buildPresetListVAMP();
     void buildPresetListPODxt();
     void handleTapWindow();
@@ -377,6 +369,12 @@ public:
     bool noteAskSaveChanges();
     // True when the data file was written.
     bool handleVornSave();
+    bool handleVornSaveAs();
+    void OpenSYXFile();
+    void sendSYSEXToFile();
+    void notesOpenFileMenu();
+    void notesLINK();
+    void notesUnlink();
     void notesSaveLB();
     void notesSaveAsMenu();
     // The file of the open document; empty when none.
