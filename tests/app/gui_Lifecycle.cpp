@@ -59,8 +59,9 @@ TEST(Lifecycle, StoredPositionIsUsedUnlessItAddsUpToZero)
         p.windowTop = c.top;
         ASSERT_TRUE(writePreferences(preferencesPath(), p));
         auto* w = h.open();
-        if (c.moved)
+        if (c.moved) {
             EXPECT_EQ(w->pos(), QPoint(c.left, c.top));
+        }
         EXPECT_EQ(GLOBAL_VARS::gWinPLeft, c.left);
     }
 }
@@ -91,10 +92,12 @@ TEST(Lifecycle, ClosingAsksAboutCommentsThenData)
         const bool closed = w->close();
         EXPECT_EQ(closed, c.closes);
         ASSERT_EQ(static_cast<int>(h.ui.boxes.size()), c.questions);
-        if (c.notes)
+        if (c.notes) {
             EXPECT_TRUE(h.ui.boxes[0].text.startsWith(QStringLiteral("Do you want to save changes to your Comments")));
-        if (c.data && c.questions == (c.notes ? 2 : 1))
+        }
+        if (c.data && c.questions == (c.notes ? 2 : 1)) {
             EXPECT_TRUE(h.ui.boxes.back().text.startsWith(QStringLiteral("Do you want to save changes to this document")));
+        }
         EXPECT_EQ(QFile::exists(preferencesPath()), c.closes);
         if (!closed)
             h.closeQuietly();

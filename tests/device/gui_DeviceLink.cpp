@@ -282,10 +282,12 @@ TEST(DeviceLink, EachSendStyleDeliversTheWholeDump)
         w->butSendSysex_Action();
         for (std::size_t k = 0; k < progress.size(); ++k)
             ASSERT_EQ(progress[k], static_cast<int>(k) + 1) << c.style;
-        if (c.style == 1)
+        if (c.style == 1) {
             EXPECT_EQ(w->ProgressBar1->maximum(), 10);
-        if (c.style == 3)
+        }
+        if (c.style == 3) {
             EXPECT_EQ(w->ProgressBar1->maximum(), 784);
+        }
         ASSERT_EQ(h.ui.boxes.size(), 1u);
         EXPECT_TRUE(h.ui.boxes[0].text.startsWith(QStringLiteral("The FCB1010 needs to be in Sysex Receive Mode.")));
         EXPECT_EQ(h.ui.boxes[0].buttons, (QStringList{QStringLiteral("Send"), QStringLiteral("Cancel")}));

@@ -10,7 +10,7 @@
 
 TEST(MemoryWindow, UnpackingADumpFillsChannelsAndLatchLabelsWithoutMarking)
 {
-    VornHarness h({.withFcb = false});
+    VornHarness h({.withFcb = false, .prepare = {}});
     auto* w = h.open();
     std::array<std::uint8_t, 1600> presets{};
     std::array<std::uint8_t, 10> channels = {0, 1, 2, 3, 4, 5, 6, 7, 8, 20};
@@ -51,7 +51,7 @@ TEST(MemoryWindow, UnpackingADumpFillsChannelsAndLatchLabelsWithoutMarking)
 
 TEST(MemoryWindow, SettersWorkOnTheCurrentPresetOnly)
 {
-    VornHarness h({.withFcb = false});
+    VornHarness h({.withFcb = false, .prepare = {}});
     auto* w = h.open();
     w->setFootButton(4);
     EXPECT_EQ(w->presetNumber, 4);

@@ -337,8 +337,9 @@ TEST_F(MainWindowLayout, LabelsBoxesAndButtonsReadAsTheLayoutSays)
     };
     for (const Label& l : labels) {
         SCOPED_TRACE(l.label->objectName().toStdString());
-        if (l.text)
+        if (l.text) {
             EXPECT_EQ(l.label->text(), QLatin1String(l.text));
+        }
         EXPECT_EQ(l.label->font().pixelSize(), l.pixelSize);
     }
     for (QLabel* latch : {w->StaticText1[16], w->StaticText1[17]}) {
