@@ -318,7 +318,8 @@ MidiObjectRef AlsaMidiService::findObject(MidiUniqueId id) const
     return d->portExists(a) ? refOf(a.client, a.port) : 0;
 }
 
-int AlsaMidiService::connectSource(MidiPortRef inputPort, MidiEndpointRef source)
+// Subscribes or unsubscribes our input port to a source, after checking both ends.
+int AlsaMidiService::subscription(MidiPortRef inputPort, MidiEndpointRef source, bool connect)
 {
     if (!d->ready)
         return MidiError::NotReady;
@@ -328,23 +329,23 @@ int AlsaMidiService::connectSource(MidiPortRef inputPort, MidiEndpointRef source
     const auto a = addressOf(source);
     if (!a)
         return MidiError::UnknownEndpoint;
+    if (!connect) {
+        const int r = snd_seq_disconnect_from(d->seq.get(), *port, a->client, a->port);
+        return r < 0 ? r : MidiError::NoError;
+    }
     const int r = snd_seq_connect_from(d->seq.get(), *port, a->client, a->port);
     // Already connected is what was asked for.
     return r < 0 && r != -EBUSY ? r : MidiError::NoError;
 }
 
+int AlsaMidiService::connectSource(MidiPortRef inputPort, MidiEndpointRef source)
+{
+    return subscription(inputPort, source, true);
+}
+
 int AlsaMidiService::disconnectSource(MidiPortRef inputPort, MidiEndpointRef source)
 {
-    if (!d->ready)
-        return MidiError::NotReady;
-    const auto port = d->ownPort(inputPort, true);
-    if (!port)
-        return MidiError::InvalidPort;
-    const auto a = addressOf(source);
-    if (!a)
-        return MidiError::UnknownEndpoint;
-    const int r = snd_seq_disconnect_from(d->seq.get(), *port, a->client, a->port);
-    return r < 0 ? r : MidiError::NoError;
+    return subscription(inputPort, source, false);
 }
 
 int AlsaMidiService::sendSysex(SysexSendRequest& request)

@@ -51,6 +51,7 @@ public:
 
 private:
     int makePort(const QString& name, unsigned int caps);
+    int subscription(MidiPortRef inputPort, MidiEndpointRef source, bool connect);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

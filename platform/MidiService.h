@@ -124,6 +124,8 @@ MidiService& instance();
 // Replaces the service; nullptr makes the next instance() pick the default again.
 // References to the old service are dangling afterwards.
 void install(std::unique_ptr<MidiService> service);
+// Whether this machine's ALSA sequencer (/dev/snd/seq) can be opened.
+bool sequencerAvailable();
 // What instance() picks: the ALSA backend, or one whose every call fails with
 // MidiError::NotReady and does nothing (no sources, no destinations).
 std::unique_ptr<MidiService> createDefault();

@@ -36,15 +36,6 @@ public:
     int send(MidiPortRef, MidiEndpointRef, const MidiPacketList&) override { return MidiError::NotReady; }
 };
 
-bool sequencerOpens()
-{
-    const int fd = ::open("/dev/snd/seq", O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
-}
-
 std::unique_ptr<MidiService>& current()
 {
     static std::unique_ptr<MidiService> service;
@@ -55,7 +46,7 @@ std::unique_ptr<MidiService>& current()
 
 std::unique_ptr<MidiService> MidiServices::createDefault()
 {
-    if (sequencerOpens())
+    if (MidiServices::sequencerAvailable())
         return std::make_unique<AlsaMidiService>();
     return std::make_unique<UnavailableMidiService>();
 }
@@ -68,3 +59,12 @@ MidiService& MidiServices::instance()
 }
 
 void MidiServices::install(std::unique_ptr<MidiService> service) { current() = std::move(service); }
+
+bool MidiServices::sequencerAvailable()
+{
+    const int fd = ::open("/dev/snd/seq", O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}

@@ -4,22 +4,13 @@
 #include <QTest>
 
 #include <alsa/asoundlib.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-bool sequencerOpens()
-{
-    const int fd = ::open("/dev/snd/seq", O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
-}
+bool sequencerOpens() { return MidiServices::sequencerAvailable(); }
 
 constexpr const char* kNoSequencer = "no ALSA sequencer here (/dev/snd/seq cannot be opened)";
 
