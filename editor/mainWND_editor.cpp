@@ -80,12 +80,14 @@ void mainWND::clearPresetDisplayData()
         box->setChecked(false);
     for (QCheckBox* box : epCC)
         box->setChecked(false);
-    for (auto* popups : {pcPU.data(), ccPU.data(), epPU.data()}) {
-        const std::size_t n = popups == pcPU.data() ? 5 : 2;
-        for (std::size_t i = 0; i < n; ++i)
-            if (popups[i]->currentIndex() != 0)
-                popups[i]->setCurrentIndex(0);
-    }
+    auto toFirstRow = [](auto& popups) {
+        for (QComboBox* popup : popups)
+            if (popup->currentIndex() != 0)
+                popup->setCurrentIndex(0);
+    };
+    toFirstRow(pcPU);
+    toFirstRow(ccPU);
+    toFirstRow(epPU);
     for (QLineEdit* field : ccValueEF)
         field->clear();
 }
