@@ -259,10 +259,10 @@ void mainWND::butSendSysex_Action()
         return;
     const QString text =
         QStringLiteral("The FCB1010 needs to be in Sysex Receive Mode.") + QStringLiteral("\n\n") +
-        QStringLiteral("1. Power up the FCB1010 with the DOWN key pressed.\r"
-                       "2. Press the UP button 2 times (Config LED lights up).\r"
-                       "3. Press the 7 button to receive the Sysex file.\r"
-                       "4. Click \"Send\" Button below.\r"
+        QStringLiteral("1. Power up the FCB1010 with the DOWN key pressed.\n"
+                       "2. Press the UP button 2 times (Config LED lights up).\n"
+                       "3. Press the 7 button to receive the Sysex file.\n"
+                       "4. Click \"Send\" Button below.\n"
                        "5. After LED on button 7 goes out, press DOWN button for 3 seconds.");
     const int pressed =
         UI::instance().messageBox(this, text, {QStringLiteral("Send"), QStringLiteral("Cancel")}, 0, 1);

@@ -289,7 +289,13 @@ TEST(DeviceLink, EachSendStyleDeliversTheWholeDump)
             EXPECT_EQ(w->ProgressBar1->maximum(), 784);
         }
         ASSERT_EQ(h.ui.boxes.size(), 1u);
-        EXPECT_TRUE(h.ui.boxes[0].text.startsWith(QStringLiteral("The FCB1010 needs to be in Sysex Receive Mode.")));
+        EXPECT_EQ(h.ui.boxes[0].text.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                  (QStringList{QStringLiteral("The FCB1010 needs to be in Sysex Receive Mode."),
+                               QStringLiteral("1. Power up the FCB1010 with the DOWN key pressed."),
+                               QStringLiteral("2. Press the UP button 2 times (Config LED lights up)."),
+                               QStringLiteral("3. Press the 7 button to receive the Sysex file."),
+                               QStringLiteral("4. Click \"Send\" Button below."),
+                               QStringLiteral("5. After LED on button 7 goes out, press DOWN button for 3 seconds.")}));
         EXPECT_EQ(h.ui.boxes[0].buttons, (QStringList{QStringLiteral("Send"), QStringLiteral("Cancel")}));
         std::vector<int> sizes;
         for (const auto& s : h.net->sysexSends())
