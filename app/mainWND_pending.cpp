@@ -6,6 +6,8 @@
 #include "mainwindow/mainWND.h"
 #include "platform/UserInteraction.h"
 
+#include <QTimer>
+
 namespace {
 void notAvailable(QWidget* parent, const QString& feature)
 {
@@ -34,6 +36,13 @@ void mainWND::CheckForUpdates(bool quiet)
     // A quiet check only speaks when a newer version is offered, which cannot happen yet.
     if (!quiet)
         notAvailable(this, QStringLiteral("Checking for updates"));
+}
+
+void mainWND::chkUPDTimer_Action()
+{
+    // Once per end of a polling run, not every ten seconds.
+    chkUPDTimer->stop();
+    CheckForUpdates(true);
 }
 
 void mainWND::showLoopbackWND() { notAvailable(this, QStringLiteral("The MIDI loopback test")); }

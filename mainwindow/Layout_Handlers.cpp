@@ -185,8 +185,6 @@ void mainWND::matrixTimer_Action() {}
 void mainWND::timerNOTEkeys_Action() {}
 // Rewrites the preset memory in the matrix's new row order after a row drop.
 void mainWND::matrixReorderTimer_Action() {}
-// Runs a quiet update check.
-void mainWND::chkUPDTimer_Action() {}
 // Selects the current preset's row again after a refused cell entry.
 void mainWND::reselectTimer_Action() {}
 // Applies a dropped control change in two steps on consecutive ticks.

@@ -379,3 +379,22 @@ TEST(DeviceLink, NothingGoesOutBetweenTheBlocksOfASend)
     EXPECT_TRUE(w->butSendSysex->isEnabled());
     h.ui.onPause = nullptr;
 }
+
+TEST(DeviceLink, TheEndOfAPollingRunArmsTheQuietUpdateCheck)
+{
+    for (bool ticked : {true, false}) {
+        VornHarness h;
+        auto* w = h.open();
+        w->autoUPDCB->setChecked(ticked);
+        w->chkUPDTimer->start(); // one still pending from an earlier run
+        h.tick();
+        h.deliver(); // the identify reply closes the Connecting window
+        EXPECT_EQ(w->chkUPDTimer->isActive(), ticked);
+        EXPECT_EQ(w->chkUPDTimer->interval(), 10000);
+        if (ticked) {
+            w->chkUPDTimer_Action();
+            EXPECT_FALSE(w->chkUPDTimer->isActive());
+            EXPECT_TRUE(h.ui.boxes.empty()); // a quiet check says nothing
+        }
+    }
+}
