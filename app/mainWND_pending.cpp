@@ -1,5 +1,5 @@
 // What the menus call of subsystems that are still to come: FCB-Bits, merging comments,
-// the reference-list builders, tap tempo, the update check and the loopback test.
+// the reference-list builders, tap tempo and the update check.
 // Each tells the user that the feature is not available yet rather than pretend; when a
 // subsystem arrives, its file takes over the definition from here.
 
@@ -29,7 +29,7 @@ void mainWND::buildPresetListPODxt() { notAvailable(this, QStringLiteral("Creati
 
 void mainWND::handleTapWindow() { notAvailable(this, QStringLiteral("Setting a tap tempo")); }
 
-// ---------------------------------------------------------------- update check, loopback test
+// ---------------------------------------------------------------- update check
 
 void mainWND::CheckForUpdates(bool quiet)
 {
@@ -44,5 +44,3 @@ void mainWND::chkUPDTimer_Action()
     chkUPDTimer->stop();
     CheckForUpdates(true);
 }
-
-void mainWND::showLoopbackWND() { notAvailable(this, QStringLiteral("The MIDI loopback test")); }

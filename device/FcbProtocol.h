@@ -16,8 +16,8 @@ constexpr std::uint8_t kDumpCommand = 0x0F;
 
 // The loopback test message is a dump with these identification bytes in place of
 // Behringer's, so that an echo of it can never be taken for the controller's memory.
-// 7D is the MIDI manufacturer id reserved for non-commercial use.
-constexpr std::uint8_t kLoopbackId[3] = {0x7D, 0x56, 0x4E};
+// A three-byte id as Behringer's is (00 first); 56 is 'V' for Vorn, 7D marks it as ours.
+constexpr std::uint8_t kLoopbackId[3] = {0x00, 0x56, 0x7D};
 
 enum class Request : std::uint8_t {
     Identify = 0x40,

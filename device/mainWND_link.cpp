@@ -7,6 +7,7 @@
 #include "device/MyMidiPort.h"
 #include "device/introWND.h"
 #include "device/unoWND.h"
+#include "loopback/loopbackWND.h"
 #include "mainwindow/mainWND.h"
 #include "platform/UserInteraction.h"
 
@@ -146,8 +147,10 @@ void mainWND::receiveDump(const std::uint8_t* message, int length)
 
 void mainWND::handLoopbackMessage(const std::uint8_t* message, int length)
 {
-    if (loopbackHandler)
-        loopbackHandler(message, length);
+    if (!loopbackWindow)
+        return;
+    loopbackWindow->SYSEXTIMEOUT->stop();
+    loopbackWindow->gotLoopSysexBack(message, length);
 }
 
 // ---------------------------------------------------------------- link state

@@ -11,6 +11,7 @@
 #include "platform/MidiService.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <optional>
 #include <QByteArray>
 #include <array>
@@ -21,6 +22,7 @@
 class QProgressBar;
 namespace FcbProtocol { enum class Request : std::uint8_t; }
 class introWND;
+class loopbackWND;
 
 class mainWND : public QMainWindow, public MainWindowControls {
     Q_OBJECT
@@ -232,7 +234,8 @@ public:
     int firmwareVersion = 0;
     // While the loopback window is open it takes our own test message when it comes back.
     bool loopWNDVis = false;
-    std::function<void(const std::uint8_t*, int)> loopbackHandler;
+    // The open loopback window, which the router hands returned test messages to.
+    QPointer<loopbackWND> loopbackWindow;
     // One dump send at a time; what timers would send meanwhile waits for its end.
     bool sendInProgress = false;
     bool requestAfterSend = false;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+VirtualMidiService::VirtualMidiService() = default;
+VirtualMidiService::~VirtualMidiService() = default;
+
 MidiObjectRef VirtualMidiService::add(Kind kind, const std::optional<QString>& name,
                                       const std::optional<QString>& model, std::optional<MidiUniqueId> uniqueId,
                                       const std::optional<QByteArray>& connectionUniqueIds)
@@ -282,4 +285,79 @@ int VirtualMidiService::send(MidiPortRef outputPort, MidiEndpointRef destination
         reach(destination, QByteArray(reinterpret_cast<const char*>(packet.data.data()),
                                       static_cast<qsizetype>(packet.data.size())));
     return MidiError::NoError;
+}
+
+// ---------------------------------------------------------------- loopback cable
+
+VirtualLoopback& VirtualMidiService::addLoopback(const QString& name, const std::optional<QString>& model)
+{
+    m_loopbacks.push_back(std::make_unique<VirtualLoopback>(*this, name, model));
+    return *m_loopbacks.back();
+}
+
+VirtualLoopback::VirtualLoopback(VirtualMidiService& network, const QString& name,
+                                 const std::optional<QString>& model)
+    : m_network(network)
+    , m_source(network.addSource(name, model))
+    , m_destination(network.addDestination(name, model))
+{
+    m_network.setPeer(m_destination, [this](const QByteArray& bytes) { receive(bytes); });
+}
+
+void VirtualLoopback::receive(const QByteArray& bytes)
+{
+    QByteArray other; // bytes outside a SysEx message
+    for (const char c : bytes) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (!m_collecting && byte == 0xF0) {
+            m_collecting = true;
+            m_incoming.clear();
+        }
+        if (!m_collecting) {
+            other.append(c);
+            continue;
+        }
+        m_incoming.append(c);
+        if (byte == 0xF7) {
+            m_collecting = false;
+            echoMessage(std::exchange(m_incoming, QByteArray()));
+        }
+    }
+    if (!other.isEmpty() && !m_echo.silent)
+        queue(other);
+}
+
+void VirtualLoopback::echoMessage(QByteArray message)
+{
+    m_messages.push_back(message);
+    if (m_echo.silent)
+        return;
+    if (m_echo.changeAt && *m_echo.changeAt >= 0 && *m_echo.changeAt < message.size()) {
+        const auto at = *m_echo.changeAt;
+        message[at] = static_cast<char>((static_cast<std::uint8_t>(message[at]) + 1) & 0x7F);
+    }
+    if (m_echo.truncateTo && *m_echo.truncateTo >= 0 && *m_echo.truncateTo < message.size() - 1)
+        message = message.left(*m_echo.truncateTo) + message.right(1);
+    const qsizetype piece = m_echo.pieceSize > 0 ? m_echo.pieceSize : message.size();
+    for (qsizetype at = 0; at < message.size(); at += piece)
+        queue(message.mid(at, piece));
+}
+
+void VirtualLoopback::queue(const QByteArray& bytes)
+{
+    MidiPacket packet;
+    packet.data.assign(bytes.begin(), bytes.end());
+    m_queue.push_back({std::move(packet)});
+}
+
+int VirtualLoopback::flush()
+{
+    int delivered = 0;
+    while (!m_queue.empty()) {
+        const MidiPacketList list = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_network.deliver(m_source, list);
+        ++delivered;
+    }
+    return delivered;
 }

@@ -15,9 +15,13 @@
 
 #include "platform/MidiService.h"
 
+#include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
+
+class VirtualLoopback;
 
 class VirtualMidiService final : public MidiService {
 public:
@@ -35,7 +39,8 @@ public:
     // Receives the bytes of one completed SysEx request or of one packet sent to a destination.
     using Peer = std::function<void(const QByteArray& bytes)>;
 
-    VirtualMidiService() = default;
+    VirtualMidiService();
+    ~VirtualMidiService() override;
     VirtualMidiService(const VirtualMidiService&) = delete;
     VirtualMidiService& operator=(const VirtualMidiService&) = delete;
 
@@ -48,6 +53,9 @@ public:
                                    const std::optional<QByteArray>& connectionUniqueIds = {});
     MidiObjectRef addObject(const std::optional<QString>& name, MidiUniqueId uniqueId);
     void setPeer(MidiEndpointRef destination, Peer peer); // an empty function detaches
+    // A cable from a new destination back to a new source, both called `name` (see
+    // VirtualLoopback); owned by the network.
+    VirtualLoopback& addLoopback(const QString& name, const std::optional<QString>& model = {});
 
     // Injected failures and pacing.
     void failCreateClient(int code);                     // createClient returns and keeps this code
@@ -133,4 +141,49 @@ private:
     std::map<const SysexSendRequest*, Pending> m_pending;
     std::vector<SysexRecord> m_sysexSends;
     std::vector<PacketRecord> m_packetSends;
+    std::vector<std::unique_ptr<VirtualLoopback>> m_loopbacks;
+};
+
+// An interface whose MIDI OUT is wired to its own MIDI IN, on the virtual network.
+//
+// Whatever reaches its destination comes back from its source, but only at flush(), as input
+// reaches a program only once its event loop runs. A SysEx message is gathered whole however
+// the sends cut it, changed as the echo is set to change it, and played back cut into packets
+// of pieceSize bytes, one packet list each; other bytes come back as they went. Every message
+// gathered is recorded as it arrived, before any change.
+class VirtualLoopback {
+public:
+    struct Echo {
+        int pieceSize = 0;             // bytes per packet played back; 0: the whole message in one
+        bool silent = false;           // nothing comes back
+        std::optional<int> truncateTo; // only the first n bytes come back, then the closing F7
+        std::optional<int> changeAt;   // this byte comes back as another 7-bit value
+    };
+
+    VirtualLoopback(VirtualMidiService& network, const QString& name, const std::optional<QString>& model);
+    VirtualLoopback(const VirtualLoopback&) = delete;
+    VirtualLoopback& operator=(const VirtualLoopback&) = delete;
+
+    MidiEndpointRef source() const { return m_source; }
+    MidiEndpointRef destination() const { return m_destination; }
+    void setEcho(const Echo& echo) { m_echo = echo; }
+
+    // Plays back what waits, also what arrives meanwhile; returns how many packet lists went.
+    int flush();
+    int pending() const { return static_cast<int>(m_queue.size()); }
+    const std::vector<QByteArray>& messages() const { return m_messages; }
+
+private:
+    void receive(const QByteArray& bytes);
+    void echoMessage(QByteArray message);
+    void queue(const QByteArray& bytes);
+
+    VirtualMidiService& m_network;
+    MidiEndpointRef m_source = 0;
+    MidiEndpointRef m_destination = 0;
+    Echo m_echo;
+    QByteArray m_incoming; // a SysEx message begun by an earlier send
+    bool m_collecting = false;
+    std::deque<MidiPacketList> m_queue;
+    std::vector<QByteArray> m_messages;
 };
