@@ -113,7 +113,7 @@ TEST(Menus, EnablingFollowsTheState)
         if (s.linkedName)
             w->notesLB->item(CommentsLink::kLinkPreset, 1)->setText(QStringLiteral("Live set"));
         w->BUTSymMode->setEnabled(s.simEnabled);
-        w->networkConnected = [&s] { return s.network; };
+        w->networkConnected = [network = s.network] { return network; };
         w->sendInProgress = s.sending;
 
         for (const char* menu : {"FileMenu", "FileNotes", "EditMenu", "HelpMenu"}) {
