@@ -254,6 +254,9 @@ void loopbackWND::gotLoopSysexBack(const std::uint8_t* data, int length)
     // belongs to earlier messages and must not pass for this echo.
     const int kept = data != nullptr ? std::clamp(length, 0, LoopbackMessage::kSize) : 0;
     receiveSYSEX.assign(data, data + kept);
+    // An echo that comes back after the last part starts the verification again: Test waits
+    // for its end, so a new send cannot meet marks of this one.
+    sendBTN->setEnabled(false);
     recvTimer->start();
 }
 
@@ -284,7 +287,7 @@ void loopbackWND::doSysexVerify()
     verifyStep = s + 1;
     if (verifyStep < 6)
         verifyTimer->start();
-    else
+    else if (!recvTimer->isActive()) // a newer echo waits for its own verification
         sendBTN->setEnabled(true);
 }
 

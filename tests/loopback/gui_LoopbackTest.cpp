@@ -179,6 +179,32 @@ TEST(LoopbackTest, TruncatedEchoAfterAGoodTestShowsCrosses)
     });
 }
 
+TEST(LoopbackTest, SecondEchoDuringAVerificationStartsItAgain)
+{
+    LoopRig rig;
+    rig.cable->setEcho({0, false, {}, 1000});
+    rig.withWindow([&](loopbackWND& lw) {
+        lw.sendBTN->click();
+        rig.cable->flush();
+        lw.recvTimer_Action();
+        for (int step = 0; step <= LoopbackMessage::kDataPart; ++step)
+            lw.verifyTimer_Action();
+        ASSERT_EQ(lw.result(LoopbackMessage::kDataPart), X);
+
+        // A whole copy comes back while ETX is still to come: ETX is compared with it, then
+        // every part again from STX; the cross under DATA stays until Test is pressed.
+        MidiPacket whole;
+        whole.data.assign(lw.sentSYSEX.begin(), lw.sentSYSEX.end());
+        rig.h.net->deliver(rig.cable->source(), {whole});
+        ASSERT_TRUE(lw.verifyTimer->isActive());
+        lw.verifyTimer_Action();
+        EXPECT_EQ(lw.result(5), Y);
+        verify(lw);
+        EXPECT_EQ(results(lw), (Results{Y, Y, Y, Y, X, Y}));
+        EXPECT_TRUE(lw.sendBTN->isEnabled());
+    });
+}
+
 TEST(LoopbackTest, NoEchoTimesOutAndOnlyANewWindowTestsAgain)
 {
     LoopRig rig;
