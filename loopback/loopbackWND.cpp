@@ -208,6 +208,8 @@ void loopbackWND::sendPieces(int style, OnRefusal onRefusal)
         request.destination = m_main->currentDest;
         request.data = QByteArray(reinterpret_cast<const char*>(sentSYSEX.data()) + piece.offset, piece.length);
         request.bytesToSend = piece.length;
+        request.complete = false; // the request served the piece before
+        request.result = MidiError::NoError;
         int result = MidiError::InvalidClient;
         if (m_main->midiUsable()) {
             // A request the service could not even start completes with the reason it gave.
