@@ -1,12 +1,10 @@
 // What the menus call of subsystems that are still to come: FCB-Bits, merging comments,
-// the reference-list builders, tap tempo and the update check.
+// the reference-list builders and tap tempo.
 // Each tells the user that the feature is not available yet rather than pretend; when a
 // subsystem arrives, its file takes over the definition from here.
 
 #include "mainwindow/mainWND.h"
 #include "platform/UserInteraction.h"
-
-#include <QTimer>
 
 namespace {
 void notAvailable(QWidget* parent, const QString& feature)
@@ -28,19 +26,3 @@ void mainWND::buildPresetListVAMP() { notAvailable(this, QStringLiteral("Creatin
 void mainWND::buildPresetListPODxt() { notAvailable(this, QStringLiteral("Creating a PODxt preset list")); }
 
 void mainWND::handleTapWindow() { notAvailable(this, QStringLiteral("Setting a tap tempo")); }
-
-// ---------------------------------------------------------------- update check
-
-void mainWND::CheckForUpdates(bool quiet)
-{
-    // A quiet check only speaks when a newer version is offered, which cannot happen yet.
-    if (!quiet)
-        notAvailable(this, QStringLiteral("Checking for updates"));
-}
-
-void mainWND::chkUPDTimer_Action()
-{
-    // Once per end of a polling run, not every ten seconds.
-    chkUPDTimer->stop();
-    CheckForUpdates(true);
-}

@@ -315,8 +315,8 @@ public:
     // The Preferences window from opening to closing (app/prefsWND.cpp).
     void handlePrefsWND();
 
-    // Services of the FCB-Bits, comments merge, reference lists, tap tempo, update and
-    // loopback subsystems that the menus call, until those subsystems arrive
+    // Services of the FCB-Bits, comments merge, reference lists, tap tempo and loopback
+    // subsystems that the menus call, until those subsystems arrive
     // (app/mainWND_pending.cpp): each says that it is not available yet.
     void fcbBitImport();
     void fcbBitExport();
@@ -324,10 +324,23 @@ public:
     void buildPresetListVAMP();
     void buildPresetListPODxt();
     void handleTapWindow();
-    void CheckForUpdates(bool quiet);
     // The "MIDI Loopback Test" window, centred and modal over the main window.
     void showLoopbackWND();
     // (end menu section)
+
+    // ---- Update check (update/mainWND_update.cpp)
+    // (begin update section)
+    // Asks the update server for a newer version; quiet: only a newer version is shown.
+    void CheckForUpdates(bool quiet);
+    struct UpdateSetup {
+        QString serverRoot;     // the build setting; empty: checking is not set up
+        QString downloadFolder; // where a new package is saved
+        int timeoutMs = 1000;   // for the fetch of the update description
+    };
+    // The build's update server and the user's desktop; tests set their own.
+    static UpdateSetup defaultUpdateSetup();
+    UpdateSetup updateSetup = defaultUpdateSetup();
+    // (end update section)
 
     // ---- Floor board (floorboard/mainWND_floorboard.cpp)
     void setFootButton(int button);

@@ -211,7 +211,7 @@ TEST(MenuCommands, CommandsStillToComeSayTheyAreNotAvailable)
     GLOBAL_VARS::gSetWindowModified(w, false);
     const QByteArray before = memory();
     for (const char* name : {"FileImportFCBBits", "FileExportFCBBits", "SMnotemerge", "CreatePresetListBehringerVAMP",
-                             "CreatePresetListLine6PODxt", "EditSetTapTempo", "HelpCheckforupdate"}) {
+                             "CreatePresetListLine6PODxt", "EditSetTapTempo"}) {
         h.ui.boxes.clear();
         choose(w, name);
         ASSERT_EQ(h.ui.boxes.size(), 1u) << name;

@@ -35,6 +35,9 @@ VornHarness::VornHarness(Options options)
 mainWND* VornHarness::open()
 {
     w = mainWND::open();
+    // No test reaches a real update server, whatever the build was given, nor the real desktop.
+    QDir().mkpath(home() + QStringLiteral("/Desktop"));
+    w->updateSetup = {QString(), home() + QStringLiteral("/Desktop"), 1000};
     return w;
 }
 

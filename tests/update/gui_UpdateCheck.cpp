@@ -1,0 +1,187 @@
+// The update check on the real main window against a local server: what a requested and a
+// quiet check say for each kind of answer, the menu item and the timer, and the whole way
+// from the check to an opened package.
+
+#include "app/MenuBar1.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/VornHarness.h"
+#include "tests/update/UpdateFixtures.h"
+#include "update/OKCancelControl.h"
+#include "update/UpdaterWindow.h"
+#include "update/VersionChecker.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPath = QStringLiteral("/RidurOrarira.xml");
+
+using Reply = LocalHttpServer::Reply;
+
+// A main window whose update server is the local one.
+struct CheckRig {
+    VornHarness h;
+    mainWND* w = h.open();
+    LocalHttpServer server;
+    CheckRig()
+    {
+        w->updateSetup.serverRoot = server.root();
+        w->updateSetup.timeoutMs = 300; // the silent server is given up on quickly
+    }
+};
+
+} // namespace
+
+TEST(UpdateCheck, WhatARequestedAndAQuietCheckSay)
+{
+    enum Expect { Window, UpToDate, Failed, Silence };
+    const Update::Version running = Update::runningVersion();
+    const QByteArray offered = fixtures::description(fixtures::versionFields(fixtures::newer()));
+    struct Case {
+        const char* what;
+        Reply reply;
+        Expect expect;
+        QString redirectTarget = {}; // served with a newer description
+    } cases[] = {
+        {"a newer version", {200, offered}, Window},
+        {"the same version", {200, fixtures::description(fixtures::versionFields(running))}, UpToDate},
+        // Number by number: a minor of 10 does not carry into the major.
+        {"an older major with minor 10",
+         {200, fixtures::description(fixtures::versionFields({running.major - 1, 10, 1}))}, UpToDate},
+        {"malformed XML", {200, offered.left(offered.size() - 12)}, Failed},
+        {"an empty body", {200, {}}, Failed},
+        {"a 404 whose page reads as a newer version", {404, offered}, Failed},
+        {"a server error", {500, offered}, Failed},
+        {"no answer", {200, offered, true, Reply::Kind::Silent}, Failed},
+        {"a product of another name", {200, fixtures::description(fixtures::versionFields(fixtures::newer()), "Other")},
+         Silence},
+        {"repeated fields: the last counts",
+         {200, fixtures::description(fixtures::versionFields(fixtures::newer()) + fixtures::versionFields(running))},
+         UpToDate},
+        {"a redirect within the allowed addresses", {302, {}, true, Reply::Kind::Whole, "/moved.xml"}, Window,
+         QStringLiteral("/moved.xml")},
+        // localhost is not 127.0.0.1 by name: the redirect is not followed.
+        {"a redirect to another host", {302, {}, true, Reply::Kind::Whole, "elsewhere"}, Failed,
+         QStringLiteral("/elsewhere.xml")},
+    };
+    for (bool quiet : {false, true}) {
+        for (const Case& c : cases) {
+            CheckRig rig;
+            Reply reply = c.reply;
+            if (reply.location == "elsewhere")
+                reply.location = QStringLiteral("http://localhost:%1/elsewhere.xml")
+                                     .arg(QUrl(rig.server.root()).port())
+                                     .toUtf8();
+            rig.server.serve(kPath, reply);
+            if (!c.redirectTarget.isEmpty())
+                rig.server.serve(c.redirectTarget, {200, offered});
+
+            rig.w->CheckForUpdates(quiet);
+
+            const char* mode = quiet ? " (quiet)" : " (requested)";
+            QStringList asked{kPath};
+            if (c.expect == Window && !c.redirectTarget.isEmpty())
+                asked << c.redirectTarget;
+            EXPECT_EQ(rig.server.requests, asked) << c.what << mode;
+            EXPECT_EQ(rig.h.ui.dialogs, c.expect == Window ? std::vector<QString>{QStringLiteral("Update Information")}
+                                                           : std::vector<QString>{})
+                << c.what << mode;
+            QStringList said;
+            if (!quiet && c.expect == UpToDate)
+                said << QStringLiteral("You have the most recent version of Vorn.");
+            if (!quiet && c.expect == Failed)
+                said << QStringLiteral("The check for updates failed. Please try again later.");
+            EXPECT_EQ(rig.h.ui.boxTexts(), said) << c.what << mode;
+            EXPECT_TRUE(rig.w->isVisible()) << c.what << mode;
+        }
+    }
+}
+
+TEST(UpdateCheck, WithoutAServerNothingPretendsToCheck)
+{
+    struct Case {
+        const char* what;
+        QString root;
+        const char* requested;
+    } cases[] = {
+        {"no server set", QString(), "Checking for updates is not set up in this build of Vorn."},
+        {"a plain-HTTP server", QStringLiteral("http://updates.example.org"),
+         "The check for updates failed. Please try again later."},
+    };
+    for (const Case& c : cases) {
+        for (bool quiet : {false, true}) {
+            VornHarness h;
+            auto* w = h.open();
+            w->updateSetup.serverRoot = c.root;
+            w->CheckForUpdates(quiet);
+            EXPECT_EQ(h.ui.boxTexts(), quiet ? QStringList() : QStringList{QString::fromLatin1(c.requested)})
+                << c.what << (quiet ? " (quiet)" : "");
+            EXPECT_TRUE(h.ui.dialogs.empty()) << c.what;
+        }
+    }
+}
+
+TEST(UpdateCheck, TheMenuItemAsksAndTheTimerChecksQuietlyOnce)
+{
+    CheckRig rig;
+    rig.server.serve(kPath, {200, fixtures::description(fixtures::versionFields(Update::runningVersion()))});
+    rig.w->networkConnected = [] { return true; };
+    rig.w->Event_EnableMenuItems();
+    QAction* item = rig.w->menuBar1->item(QStringLiteral("HelpCheckforupdate"));
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(rig.h.ui.boxTexts(), QStringList{QStringLiteral("You have the most recent version of Vorn.")});
+
+    rig.h.ui.boxes.clear();
+    rig.server.serve(kPath, {200, fixtures::description(fixtures::versionFields(fixtures::newer()))});
+    rig.w->chkUPDTimer->start();
+    rig.w->chkUPDTimer_Action();
+    EXPECT_FALSE(rig.w->chkUPDTimer->isActive());
+    EXPECT_EQ(rig.h.ui.dialogs, std::vector<QString>{QStringLiteral("Update Information")});
+    EXPECT_TRUE(rig.h.ui.boxes.empty());
+    EXPECT_EQ(rig.server.requests.size(), 2);
+}
+
+TEST(UpdateCheck, AVerifiedPackageIsOpenedAndTheProgramQuits)
+{
+    CheckRig rig;
+    const QByteArray bytes = fixtures::package();
+    const Update::Version v = fixtures::newer();
+    rig.server.serve(QStringLiteral("/dl/vorn.tar.gz"), {200, bytes});
+    rig.server.serve(
+        kPath, {200, fixtures::description(
+                         fixtures::versionFields(v) + "<OSXDownload>" + rig.server.url("/dl/Vorn.dmg").toUtf8()
+                         + "</OSXDownload>\n<LinuxDownload sha256=\"" + fixtures::sha256(bytes).toUpper().toLatin1()
+                         + "\">" + rig.server.url("/dl/vorn.tar.gz").toUtf8()
+                         + "</LinuxDownload>\n<Changes>Line one\nLine two</Changes>\n")});
+    UpdaterWindow::State end = UpdaterWindow::State::Offered;
+    rig.h.ui.dialogAnswers.push_back([&](QDialog* d) {
+        auto* window = qobject_cast<UpdaterWindow*>(d);
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(window->NewVersionText->text(), v.text());
+        EXPECT_EQ(window->CurrentVersionText->text(), Update::runningVersion().text());
+        window->OKCancelControl1->RightButton->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->state() != UpdaterWindow::State::Downloading; }, 10000));
+        end = window->state();
+        return window->result();
+    });
+
+    rig.w->CheckForUpdates(false);
+
+    EXPECT_EQ(end, UpdaterWindow::State::Launched);
+    const QString saved = rig.w->updateSetup.downloadFolder + QStringLiteral("/vorn.tar.gz");
+    ASSERT_EQ(rig.h.ui.openedUrls.size(), 1u);
+    EXPECT_EQ(rig.h.ui.openedUrls[0], QUrl::fromLocalFile(saved));
+    QFile f(saved);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+    EXPECT_TRUE(rig.h.ui.boxes.empty());
+    // The ordinary shut-down ran: nothing was unsaved, so the main window has closed.
+    EXPECT_FALSE(rig.w->isVisible());
+}
