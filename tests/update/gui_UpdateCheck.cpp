@@ -30,7 +30,8 @@ struct CheckRig {
     CheckRig()
     {
         w->updateSetup.serverRoot = server.root();
-        w->updateSetup.timeoutMs = 300; // the silent server is given up on quickly
+        // Ample for an answer even on a busy machine; a silent server is given up on sooner.
+        w->updateSetup.timeoutMs = 10000;
     }
 };
 
@@ -77,6 +78,8 @@ TEST(UpdateCheck, WhatARequestedAndAQuietCheckSay)
                                      .arg(QUrl(rig.server.root()).port())
                                      .toUtf8();
             rig.server.serve(kPath, reply);
+            if (reply.kind == Reply::Kind::Silent)
+                rig.w->updateSetup.timeoutMs = 300;
             if (!c.redirectTarget.isEmpty())
                 rig.server.serve(c.redirectTarget, {200, offered});
 
