@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QTableWidget>
 
 using namespace PresetRecord;
@@ -23,7 +25,7 @@ void refill(mainWND* w, QComboBox* popup, const QStringList& items)
     w->masterBypass = true;
     popup->clear();
     popup->addItems(items);
-    popup->setCurrentIndex(row >= 0 && row < items.size() ? row : 0);
+    popup->setCurrentIndex(row < items.size() ? row : -1);
     w->masterBypass = false;
 }
 
@@ -36,60 +38,119 @@ QStringList numbers(int base)
 }
 } // namespace
 
+bool mainWND::hasCurrentPreset() const { return presetNumber >= 0 && presetNumber < GLOBAL_VARS::kPresetCount; }
+
 void mainWND::showPresetData()
 {
-    latchArrow[0]->setVisible(GLOBAL_VARS::gSw1Latch);
-    latchArrow[1]->setVisible(GLOBAL_VARS::gSw2Latch);
-    if (presetNumber < 0 || presetNumber >= GLOBAL_VARS::kPresetCount)
-        return;
-    const std::uint8_t* r = GLOBAL_VARS::gFCB.data() + presetNumber * GLOBAL_VARS::kRecordSize;
     masterBypass = true;
+    const int p = presetNumber;
+    if (!hasCurrentPreset()) {
+        // No preset current (after bank up or down): nothing to show, and no row keeps the mark.
+        clearPresetDisplayData();
+        buildDefaultMatrixList(p, p, false);
+        masterBypass = false;
+        return;
+    }
+    const std::uint8_t* r = GLOBAL_VARS::gFCB.data() + p * GLOBAL_VARS::kRecordSize;
+    auto on = [](std::uint8_t b) { return !(b & 0x80); };
     for (std::size_t i = 0; i < 5; ++i) {
-        pcCB[i]->setChecked(!(r[i] & 0x80));
+        pcCB[i]->setChecked(on(r[i]));
         pcPU[i]->setCurrentIndex(r[i] & 0x7F);
     }
+    // The pedals take their range without sending anything in simulation mode.
+    auto setPedalLimit = [this](std::size_t pedal, bool maximum, int value) {
+        const QSignalBlocker quiet(expressSlider[pedal]);
+        if (maximum)
+            expressSlider[pedal]->setMaximum(value);
+        else
+            expressSlider[pedal]->setMinimum(value);
+    };
     for (std::size_t k = 0; k < 2; ++k) {
-        const int ctrl = r[ccControllerByte(static_cast<int>(k))];
-        const int value = r[ccValueByte(static_cast<int>(k))];
-        ccCB[k]->setChecked(!(ctrl & 0x80));
-        ccPU[k]->setCurrentIndex(ctrl & 0x7F);
-        ccValueEF[k]->setText(QString::number(value & 0x7F));
+        const std::uint8_t controller = r[ccControllerByte(int(k))];
+        const std::uint8_t value = r[ccValueByte(int(k))];
+        ccCB[k]->setChecked(on(controller));
+        ccPU[k]->setCurrentIndex(controller & 0x7F);
         relayCB[k]->setChecked(value & 0x80);
-        const int pedal = r[pedalControllerByte(static_cast<int>(k))];
-        epCC[k]->setChecked(!(pedal & 0x80));
-        epPU[k]->setCurrentIndex(pedal & 0x7F);
-        epValueEF[k * 2]->setText(QString::number(r[pedalLimitByte(static_cast<int>(k * 2))]));
-        epValueEF[k * 2 + 1]->setText(QString::number(r[pedalLimitByte(static_cast<int>(k * 2 + 1))]));
+        latchArrow[k]->setVisible(k == 0 ? GLOBAL_VARS::gSw1Latch : GLOBAL_VARS::gSw2Latch);
+        ccValueEF[k]->setText(QString::number(value & 0x7F));
     }
-    noteCCCB->setChecked(!(r[Note] & 0x80));
-    midiNumberPU->setCurrentIndex(r[Note] & 0x7F);
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::uint8_t controller = r[pedalControllerByte(int(k))];
+        epCC[k]->setChecked(on(controller));
+        epPU[k]->setCurrentIndex(controller & 0x7F);
+        for (std::size_t m = 0; m < 2; ++m) {
+            const int value = r[pedalLimitByte(int(k * 2 + m))];
+            epValueEF[k * 2 + m]->setText(QString::number(value));
+            setPedalLimit(k, m == 1, value);
+        }
+    }
+    noteCCCB->setChecked(on(r[Note]));
+    // The number popup follows the name popup.
     notePU->setCurrentIndex(r[Note] & 0x7F);
+    buildDefaultMatrixList(p, p, false);
     masterBypass = false;
-    buildDefaultMatrixList(presetNumber, presetNumber, false);
-    notesLB->setCurrentCell(presetNumber, notesLB->currentColumn() < 0 ? 0 : notesLB->currentColumn());
+    if (!bypassNotesCellScroll && notesLB->rowCount() > p)
+        notesLB->setCurrentCell(p, notesLB->currentColumn() < 0 ? 0 : notesLB->currentColumn());
+    // The floor board's pedal lamps follow the pedal boxes.
     FCBcanvas->update();
 }
 
 void mainWND::clearPresetDisplayData()
 {
-    for (QCheckBox* box : pcCB)
-        box->setChecked(false);
-    for (QCheckBox* box : ccCB)
-        box->setChecked(false);
-    for (QCheckBox* box : relayCB)
-        box->setChecked(false);
-    for (QCheckBox* box : epCC)
-        box->setChecked(false);
-    auto toFirstRow = [](auto& popups) {
-        for (QComboBox* popup : popups)
-            if (popup->currentIndex() != 0)
-                popup->setCurrentIndex(0);
+    auto untick = [](QCheckBox* box) {
+        if (box->isChecked())
+            box->setChecked(false);
     };
-    toFirstRow(pcPU);
-    toFirstRow(ccPU);
-    toFirstRow(epPU);
-    for (QLineEdit* field : ccValueEF)
-        field->clear();
+    auto toFirstRow = [](QComboBox* popup) {
+        if (popup->currentIndex() != 0)
+            popup->setCurrentIndex(0);
+    };
+    auto empty = [](QLineEdit* field) {
+        if (!field->text().isEmpty())
+            field->clear();
+    };
+    for (std::size_t i = 0; i < 5; ++i) {
+        untick(pcCB[i]);
+        toFirstRow(pcPU[i]);
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        untick(ccCB[i]);
+        toFirstRow(ccPU[i]);
+        empty(ccValueEF[i]);
+        untick(relayCB[i]);
+        untick(epCC[i]);
+        toFirstRow(epPU[i]);
+        empty(epValueEF[i]);
+    }
+    empty(epValueEF[2]);
+    empty(epValueEF[3]);
+    untick(noteCCCB);
+    toFirstRow(notePU);
+}
+
+void mainWND::activateControls()
+{
+    // Fusion draws a disabled field from the palette's disabled group, so the colour is set
+    // for every group: the grey must show exactly while the field is disabled.
+    auto colourField = [](QLineEdit* field, bool enabled) {
+        QPalette palette = field->palette();
+        const QColor base = enabled ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xB3, 0xB3, 0xB3);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::Base, base);
+        field->setPalette(palette);
+        field->setEnabled(enabled);
+    };
+    for (std::size_t i = 0; i < 5; ++i)
+        pcPU[i]->setEnabled(pcCB[i]->isChecked());
+    for (std::size_t i = 0; i < 2; ++i) {
+        ccPU[i]->setEnabled(ccCB[i]->isChecked());
+        epPU[i]->setEnabled(epCC[i]->isChecked());
+        colourField(ccValueEF[i], ccPU[i]->isEnabled());
+        colourField(epValueEF[i * 2], epPU[i]->isEnabled());
+        colourField(epValueEF[i * 2 + 1], epPU[i]->isEnabled());
+    }
+    notePU->setEnabled(noteCCCB->isChecked());
+    midiNumberPU->setEnabled(noteCCCB->isChecked());
 }
 
 void mainWND::buildRangePC(int i) { refill(this, pcPU[static_cast<std::size_t>(i)], numbers(GLOBAL_VARS::gPortNumberPC)); }
@@ -99,9 +160,10 @@ void mainWND::buildRangeEXP(int i) { refill(this, epPU[static_cast<std::size_t>(
 void mainWND::buildRangeNotes()
 {
     masterBypass = true;
+    // The number popup keeps the note while the names are replaced: emptying and first
+    // filling the name popup raise changes to rows -1 and 0 that must not reach it.
     const int row = midiNumberPU->currentIndex();
     {
-        // The note-number popup holds the note's row while the names are replaced.
         const QSignalBlocker keepNumber(notePU);
         notePU->clear();
         notePU->addItems(NoteNames::names(GLOBAL_VARS::gMIDINoteRange));

@@ -1,3 +1,5 @@
 list(APPEND VORN_CORE_SOURCES editor/NoteNames.cpp)
+list(APPEND VORN_CORE_SOURCES editor/ValueFields.cpp)
 list(APPEND VORN_GUI_SOURCES editor/mainWND_editor.cpp)
+list(APPEND VORN_GUI_SOURCES editor/mainWND_editorControls.cpp)
 list(APPEND VORN_GUI_SOURCES editor/mainWND_channels.cpp)

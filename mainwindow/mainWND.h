@@ -366,13 +366,40 @@ public:
     void buildMIDINoteTable();
     void buildRefFilePU();
     void handleRefFileChange();
+    // Enables each value control while its element's box is ticked; greys unusable fields.
+    void activateControls();
+    // Apply a value field's typed text to the current preset (Enter, Return, focus loss, or
+    // code that set the text first).
+    void handleCCValueEF(int index);
+    void handleEPValueEF(int index);
+    // A preset 0-99 is current (none after bank up or down).
+    bool hasCurrentPreset() const;
+    // The drag highlight framing an editor popup, and parking it out of sight again.
+    void showDragHighlight(QWidget* popup);
+    void parkDragHighlight();
+    // A value field's text changed since it took the focus or was last applied (one flag
+    // for the two control-change fields, one for the four pedal fields).
+    bool ccEditFieldChange = false;
+    bool epEditFieldChange = false;
+    // Set while a click in the comments list chooses the preset: the list is left alone.
+    bool bypassNotesCellScroll = false;
     std::array<std::uint8_t, 16> copyBuffer{};
     int copyOffSet = 0;
     int copyLength = 0;
     bool tapTimeFlag = false;
 
+private:
+    // False while filling controls; with no preset current it also puts the editor back to
+    // its cleared state. Every editor handler asks this before writing.
+    bool editorMayWrite();
+
+public:
+
     // ---- Matrix (matrix/mainWND_matrix.cpp)
     void buildDefaultMatrixList(int first, int last, bool rebuild);
+    // The preset a matrix row shows: the tag of its label cell.
+    int matrixRowPreset(int row) const;
+    class MatrixDelegate* matrixDelegate = nullptr;
     // Note column: 0 names, 1 decimal, 2 hexadecimal.
     int useNoteType = 0;
 

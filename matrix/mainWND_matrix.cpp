@@ -1,83 +1,150 @@
-// mainWND's preset matrix: rows built from the preset memory.
+// mainWND's preset matrix: rows built from the preset memory, the current mark, the note
+// column's three displays and the painting of the cells.
 
 #include "app/GLOBAL_VARS.h"
 #include "mainwindow/mainWND.h"
+#include "matrix/MatrixCells.h"
+#include "matrix/MatrixDelegate.h"
 
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
-constexpr QChar kMark(0x2022);
 
-QString presetLabel(int preset)
+QTableWidgetItem* newCell(int)
 {
-    return QStringLiteral("%1-%2").arg(preset / 10, 2, 10, QLatin1Char('0')).arg(preset % 10 + 1);
+    auto* item = new QTableWidgetItem;
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
 }
 
-void setCell(QTableWidget* list, int row, int column, const QString& text, std::optional<bool> tag = {})
+QTableWidgetItem* cellItem(QTableWidget* list, int row, int column)
 {
     QTableWidgetItem* item = list->item(row, column);
     if (!item) {
-        item = new QTableWidgetItem;
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item = newCell(column);
         list->setItem(row, column, item);
     }
-    item->setText(text);
-    if (tag)
-        item->setData(Qt::UserRole, *tag);
+    return item;
 }
+
+void setText(QTableWidgetItem* item, const QString& text)
+{
+    if (item->text() != text)
+        item->setText(text);
+}
+
+void setTag(QTableWidgetItem* item, const QVariant& tag)
+{
+    if (item->data(MatrixDelegate::kTagRole) != tag)
+        item->setData(MatrixDelegate::kTagRole, tag);
+}
+
+void selectRow(QTableWidget* list, int row, QItemSelectionModel::SelectionFlags how)
+{
+    const QModelIndex left = list->model()->index(row, 0);
+    list->selectionModel()->select(QItemSelection(left, left), how | QItemSelectionModel::Rows);
+}
+
 } // namespace
+
+int mainWND::matrixRowPreset(int row) const
+{
+    const QTableWidgetItem* label = matrixLB->item(row, 0);
+    return label ? label->data(MatrixDelegate::kTagRole).toInt() : row;
+}
 
 void mainWND::buildDefaultMatrixList(int first, int last, bool rebuild)
 {
-    first = std::max(first, 0);
-    last = std::min(last, GLOBAL_VARS::kPresetCount - 1);
     if (rebuild) {
-        matrixLB->clearContents();
-        matrixLB->setRowCount(GLOBAL_VARS::kPresetCount);
-        for (int p = 0; p < GLOBAL_VARS::kPresetCount; ++p) {
-            setCell(matrixLB, p, 0, presetLabel(p));
-            matrixLB->item(p, 0)->setData(Qt::UserRole, p);
+        matrixLB->setRowCount(0);
+    } else if (first == last) {
+        // The mark goes to row first, found again by its leading bullet elsewhere.
+        for (int r = 0; r < matrixLB->rowCount(); ++r) {
+            QTableWidgetItem* label = cellItem(matrixLB, r, 0);
+            if (r == first) {
+                setText(label, MatrixCells::presetLabel(matrixRowPreset(r), true));
+                selectRow(matrixLB, r, QItemSelectionModel::Select);
+            } else if (MatrixCells::hasMark(label->text())) {
+                setText(label, MatrixCells::presetLabel(matrixRowPreset(r)));
+                selectRow(matrixLB, r, QItemSelectionModel::Deselect);
+            }
         }
+    }
+
+    masterBypass = true;
+    if (rebuild)
+        matrixLB->setRowCount(std::max(0, std::min(last, GLOBAL_VARS::kPresetCount - 1) - std::max(first, 0) + 1));
+    const MatrixCells::Bases bases{GLOBAL_VARS::gPortNumberPC, GLOBAL_VARS::gPortNumberCC,
+                                   GLOBAL_VARS::gPortNumberEXP};
+    auto noteName = [this](int note) { return notePU->itemText(note); };
+    // Rows and records agree after every rebuild; an index without a row or record (no preset
+    // current) fills nothing.
+    for (int r = std::max(first, 0); r <= last && r < matrixLB->rowCount() && r < GLOBAL_VARS::kPresetCount; ++r) {
+        if (rebuild) {
+            QTableWidgetItem* label = newCell(0);
+            label->setData(MatrixDelegate::kTagRole, r);
+            label->setText(MatrixCells::presetLabel(r));
+            matrixLB->setItem(r, 0, label);
+        }
+        const std::uint8_t* record = GLOBAL_VARS::gFCB.data() + r * GLOBAL_VARS::kRecordSize;
+        auto cells = MatrixCells::cells(record, bases);
+        if (const auto note = MatrixCells::noteText(record[15] & 0x7F, useNoteType, noteName))
+            cells[MatrixCells::kNoteColumn].text = *note;
+        else if (const QTableWidgetItem* old = matrixLB->item(r, MatrixCells::kNoteColumn))
+            cells[MatrixCells::kNoteColumn].text = old->text();
+        for (int c = 1; c < MatrixCells::kColumns; ++c) {
+            const MatrixCells::Cell& cell = cells[static_cast<std::size_t>(c)];
+            QTableWidgetItem* item = matrixLB->item(r, c);
+            if (!item) {
+                // A new cell gets text and tag before it joins the list: one change, not three.
+                item = newCell(c);
+                item->setText(cell.text);
+                if (cell.tag)
+                    item->setData(MatrixDelegate::kTagRole, *cell.tag);
+                matrixLB->setItem(r, c, item);
+                continue;
+            }
+            setText(item, cell.text);
+            if (cell.tag)
+                setTag(item, *cell.tag);
+        }
+    }
+    if (rebuild)
         matrixLB->scrollToTop();
+    if (!rebuild && first == last && first >= 0 && first < matrixLB->rowCount())
+        activateControls();
+    masterBypass = false;
+}
+
+void mainWND::matrixLB_Open()
+{
+    if (!matrixDelegate) {
+        matrixDelegate = new MatrixDelegate(matrixLB);
+        matrixLB->setItemDelegate(matrixDelegate);
     }
-    if (!rebuild && first == last) {
-        // The current row carries the mark.
-        for (int p = 0; p < matrixLB->rowCount(); ++p)
-            if (QTableWidgetItem* label = matrixLB->item(p, 0))
-                label->setText((p == first ? QString(kMark) : QString()) + presetLabel(label->data(Qt::UserRole).toInt()));
-        matrixLB->selectRow(first);
-    }
-    for (int row = first; row <= last && row < matrixLB->rowCount(); ++row) {
-        const int p = matrixLB->item(row, 0) ? matrixLB->item(row, 0)->data(Qt::UserRole).toInt() : row;
-        const std::uint8_t* r = GLOBAL_VARS::gFCB.data() + p * GLOBAL_VARS::kRecordSize;
-        auto on = [](std::uint8_t b) { return !(b & 0x80); };
-        auto low = [](std::uint8_t b) { return int(b & 0x7F); };
-        for (int i = 0; i < 5; ++i)
-            setCell(matrixLB, row, 1 + i, QString::number(low(r[i]) + GLOBAL_VARS::gPortNumberPC), on(r[i]));
-        for (int k = 0; k < 2; ++k) {
-            const int column = 6 + k * 3;
-            const std::uint8_t ctrl = r[PresetRecord::ccControllerByte(k)];
-            const std::uint8_t value = r[PresetRecord::ccValueByte(k)];
-            setCell(matrixLB, row, column, QString::number(low(ctrl) + GLOBAL_VARS::gPortNumberCC), on(ctrl));
-            setCell(matrixLB, row, column + 1, QString::number(low(value)));
-            setCell(matrixLB, row, column + 2, QString(), bool(value & 0x80));
-        }
-        for (int k = 0; k < 2; ++k) {
-            const int column = 12 + k * 3;
-            const std::uint8_t ctrl = r[PresetRecord::pedalControllerByte(k)];
-            setCell(matrixLB, row, column, QString::number(low(ctrl) + GLOBAL_VARS::gPortNumberEXP), on(ctrl));
-            setCell(matrixLB, row, column + 1, QString::number(r[PresetRecord::pedalLimitByte(k * 2)]));
-            setCell(matrixLB, row, column + 2, QString::number(r[PresetRecord::pedalLimitByte(k * 2 + 1)]));
-        }
-        const int note = low(r[PresetRecord::Note]);
-        QString noteText;
-        switch (useNoteType) {
-        case 0: noteText = notePU->itemText(note); break;
-        case 1: noteText = midiNumberPU->itemText(note); break;
-        case 2: noteText = QStringLiteral("%1").arg(note, 2, 16, QLatin1Char('0')).toUpper(); break;
-        default: noteText = matrixLB->item(row, 18) ? matrixLB->item(row, 18)->text() : QString();
-        }
-        setCell(matrixLB, row, 18, noteText, on(r[PresetRecord::Note]));
-    }
+    // The delegate draws solid rows and dotted columns itself.
+    matrixLB->setShowGrid(false);
+    for (int c = 0; c < matrixLB->columnCount(); ++c)
+        matrixDelegate->setColumnAlignment(c, c == 0 ? Qt::AlignLeft : Qt::AlignHCenter);
+}
+
+void mainWND::baseBTN_Action(int index)
+{
+    for (int i = 0; i < 3; ++i)
+        baseBTN[static_cast<std::size_t>(i)]->setChecked(i == index);
+    useNoteType = index;
+    masterBypass = true;
+    buildDefaultMatrixList(0, 99, false);
+    masterBypass = false;
+}
+
+void mainWND::reselectTimer_Action()
+{
+    reselectTimer->stop();
+    if (presetNumber >= 0 && presetNumber < matrixLB->rowCount())
+        selectRow(matrixLB, presetNumber, QItemSelectionModel::Select);
 }

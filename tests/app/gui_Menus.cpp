@@ -179,10 +179,12 @@ TEST(Menus, EditCommandsActOnTheFocusedTextField)
     item(w, "EditUndo")->trigger();
     EXPECT_TRUE(field->text().isEmpty());
 
-    // Without a focused text field they do nothing.
+    // Without a focused text field they do nothing. (Leaving the field applies it, so it
+    // shows the stored value from then on.)
     w->matrixLB->setFocus();
+    const QString shown = field->text();
     item(w, "EditPaste")->trigger();
-    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(field->text(), shown);
 }
 
 TEST(Menus, HelpCommandsOpenTheirTargets)

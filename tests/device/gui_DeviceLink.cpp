@@ -227,6 +227,8 @@ TEST(DeviceLink, ReceiveSyncAndFollowingThePedalboard)
     h.deliver(); // the preset reply refills the editor first
     w->epPU[0]->setCurrentIndex(10);
     w->epPU[1]->setCurrentIndex(11);
+    // The on-screen pedal moves within the preset's range; open it fully for this check.
+    w->expressSlider[1]->setRange(0, 127);
     h.fcb->sendFromPedal({{0, {0xB0, 11, 90}}});
     h.deliver();
     EXPECT_EQ(w->expressSlider[1]->value(), 90);

@@ -6,6 +6,8 @@
 
 #include "app/prefsWND.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -26,6 +28,16 @@ TEST(Screenshots, DISABLED_MainWindowBothPages)
     auto* w = h.open();
     h.tick();
     h.deliver();
+    // A few edits through the editor, as a user makes them: preset 23 gets program changes
+    // 2 and 3 and loses control change 2; preset 25 its note.
+    w->pcCB[1]->setChecked(true);
+    w->pcPU[1]->setCurrentIndex(41);
+    w->pcCB[2]->setChecked(true);
+    w->ccCB[1]->setChecked(false);
+    w->notePU->setCurrentIndex(64);
+    w->footButton_MouseDown(5);
+    w->noteCCCB->setChecked(false);
+    w->footButton_MouseDown(3);
     const QString dir = qEnvironmentVariableIsEmpty("VORN_SCREENSHOT_DIR") ? QStringLiteral("/tmp")
                                                                           : qEnvironmentVariable("VORN_SCREENSHOT_DIR");
     ASSERT_TRUE(w->grab().save(dir + QStringLiteral("/vorn-floorboard.png")));

@@ -278,8 +278,9 @@ TEST_F(MainWindowLayout, PopupsStartWithTheirItemsAndSelection)
     };
     for (QComboBox* p : w->pcPU)
         cases.push_back({"program popup", p, 128, "1", "128", 0});
+    // Controller numbers are shown from 0 by default once the popups have opened.
     for (QComboBox* p : {w->ccPU[0], w->ccPU[1], w->epPU[0], w->epPU[1]})
-        cases.push_back({"controller popup", p, 128, "1", "128", 0});
+        cases.push_back({"controller popup", p, 128, "0", "127", 0});
     for (QComboBox* p : w->fcbMIDIChannel)
         cases.push_back({"channel popup", p, 16, "1", "16", 0});
 

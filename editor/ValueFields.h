@@ -1,0 +1,37 @@
+#pragma once
+// The rules of the editor's typed values: how a field's text becomes a number, which keys a
+// value field takes, and how a pedal minimum or maximum is checked against its partner.
+// Plain logic, so the rules are tested without a window.
+
+#include <QString>
+#include <optional>
+
+namespace ValueFields {
+
+// The number a field's text stands for: the integer part of its leading digits. Text that
+// does not begin with a digit (empty, a minus sign, a letter) reads 0, so a negative or a
+// fractional value pasted or dropped into a field never reaches a record byte as such.
+// Very long digit runs stop growing at 99999, which every rule treats as "above 127".
+int number(const QString& text);
+
+// True for the only characters a value field takes from the keyboard: "0" to "9".
+bool isDigitKey(const QString& keyText);
+
+// Applying a control-change value field: the value to store (0-127) and the text the field
+// then shows when it changes ("127" for anything above 127).
+struct CcApply {
+    int value;
+    std::optional<QString> fieldText;
+};
+CcApply applyCcValue(const QString& text);
+
+// Applying pedal field index (0 A minimum, 1 A maximum, 2 B minimum, 3 B maximum) with the
+// texts of the field and of its partner in the same row (the maximum for a minimum, the
+// minimum for a maximum). A minimum must stay below its maximum; equal fails.
+struct PedalApply {
+    std::optional<int> store;          // the whole byte to write, when one is written
+    std::optional<QString> fieldText;  // the field's new text, when it changes
+};
+PedalApply applyPedalValue(int index, const QString& ownText, const QString& partnerText);
+
+} // namespace ValueFields
