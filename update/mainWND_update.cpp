@@ -6,6 +6,7 @@
 #include "update/VersionChecker.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -30,8 +31,18 @@ mainWND::UpdateSetup mainWND::defaultUpdateSetup()
     return setup;
 }
 
+namespace {
+// A check lets the event loop run while it waits for the server and while its window is
+// open; a timer that fires meanwhile must not start a second check over the first.
+bool checkRunning = false;
+} // namespace
+
 void mainWND::CheckForUpdates(bool quiet)
 {
+    if (checkRunning)
+        return;
+    checkRunning = true;
+    const auto done = qScopeGuard([] { checkRunning = false; });
     VersionChecker checker(QStringLiteral("Vorn"), updateSetup.serverRoot, Pictures::Vorn_icon128());
     checker.downloadFolder = updateSetup.downloadFolder.isEmpty() ? defaultUpdateSetup().downloadFolder
                                                                   : updateSetup.downloadFolder;

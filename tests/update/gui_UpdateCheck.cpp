@@ -142,6 +142,11 @@ TEST(UpdateCheck, TheMenuItemAsksAndTheTimerChecksQuietlyOnce)
     rig.h.ui.boxes.clear();
     rig.server.serve(kPath, {200, fixtures::description(fixtures::versionFields(fixtures::newer()))});
     rig.w->chkUPDTimer->start();
+    // The timer of a polling run that ends while the window is open starts no second check.
+    rig.h.ui.dialogAnswers.push_back([&](QDialog*) {
+        rig.w->chkUPDTimer_Action();
+        return int(QDialog::Rejected);
+    });
     rig.w->chkUPDTimer_Action();
     EXPECT_FALSE(rig.w->chkUPDTimer->isActive());
     EXPECT_EQ(rig.h.ui.dialogs, std::vector<QString>{QStringLiteral("Update Information")});
