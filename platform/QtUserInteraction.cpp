@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -62,6 +63,19 @@ QString QtUserInteraction::saveFileName(QWidget* parent, const QString& caption,
                                         const QString& filter)
 {
     return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+}
+
+QString QtUserInteraction::popupMenu(QWidget* parent, const QStringList& items, const QPoint& globalPosition)
+{
+    QMenu menu(parent);
+    for (const QString& item : items) {
+        if (item == QLatin1String("-"))
+            menu.addSeparator();
+        else
+            menu.addAction(item);
+    }
+    const QAction* chosen = menu.exec(globalPosition);
+    return chosen ? chosen->text() : QString();
 }
 
 bool QtUserInteraction::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }

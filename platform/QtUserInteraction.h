@@ -11,6 +11,7 @@ public:
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                          const QString& filter) override;
+    QString popupMenu(QWidget* parent, const QStringList& items, const QPoint& globalPosition) override;
     bool openUrl(const QUrl& url) override;
     void beep() override;
     Qt::KeyboardModifiers keyboardModifiers() override;

@@ -1,12 +1,13 @@
 #pragma once
 // Everything that waits on the user or talks to the desktop goes through here:
-// message boxes with their exact texts and buttons, modal dialogs, file dialogs,
-// opening a file or URL, beep, the held keyboard modifiers and pauses.
+// message boxes with their exact texts and buttons, modal dialogs, file dialogs, popup
+// menus, opening a file or URL, beep, the held keyboard modifiers and pauses.
 // The program installs QtUserInteraction; tests install a scripted one, so no test
 // ever blocks on a modal window.
 
 #include <QString>
 #include <QStringList>
+#include <QPoint>
 #include <QUrl>
 #include <Qt>
 #include <memory>
@@ -29,6 +30,9 @@ public:
                                  const QString& filter) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                                  const QString& filter) = 0;
+    // Shows a popup menu of the items ("-" is a separator) at a global position and waits for
+    // the choice; returns the chosen item's text, or an empty string when the menu is dismissed.
+    virtual QString popupMenu(QWidget* parent, const QStringList& items, const QPoint& globalPosition) = 0;
     virtual bool openUrl(const QUrl& url) = 0;
     virtual void beep() = 0;
     virtual Qt::KeyboardModifiers keyboardModifiers() = 0;

@@ -47,6 +47,17 @@ QString ScriptedInteraction::saveFileName(QWidget* p, const QString& c, const QS
     return openFileName(p, c, s, f);
 }
 
+QString ScriptedInteraction::popupMenu(QWidget*, const QStringList& items, const QPoint&)
+{
+    menus.push_back(items);
+    if (menuAnswers.empty())
+        return {};
+    QString answer = menuAnswers.front();
+    menuAnswers.pop_front();
+    // Only an item the menu offers can be chosen.
+    return items.contains(answer) && answer != QLatin1String("-") ? answer : QString();
+}
+
 bool ScriptedInteraction::openUrl(const QUrl& url)
 {
     openedUrls.push_back(url);

@@ -1,7 +1,8 @@
 #pragma once
 // User interaction for tests: records every box, dialog, URL, beep and pause, and answers
 // from a script. With no scripted answer a box is answered with its default button,
-// a dialog with its rejection and a file dialog with an empty name (cancel).
+// a dialog with its rejection, a file dialog with an empty name (cancel) and a popup menu
+// by dismissing it.
 
 #include "platform/UserInteraction.h"
 
@@ -23,11 +24,13 @@ public:
     std::deque<int> boxAnswers;                         // button index
     std::deque<std::function<int(QDialog*)>> dialogAnswers; // fills the dialog, returns its result
     std::deque<QString> fileAnswers;
+    std::deque<QString> menuAnswers; // the item text to choose; empty dismisses the menu
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 
     // What was shown.
     std::vector<Box> boxes;
     std::vector<QString> dialogs; // window titles
+    std::vector<QStringList> menus; // the items of every popup menu shown
     std::vector<QUrl> openedUrls;
     std::vector<double> pauses;
     int beeps = 0;
@@ -41,6 +44,7 @@ public:
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                          const QString& filter) override;
+    QString popupMenu(QWidget* parent, const QStringList& items, const QPoint& globalPosition) override;
     bool openUrl(const QUrl& url) override;
     void beep() override { ++beeps; }
     Qt::KeyboardModifiers keyboardModifiers() override { return modifiers; }
