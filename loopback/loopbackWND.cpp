@@ -193,10 +193,11 @@ void loopbackWND::sendLoopSysex()
 
 void loopbackWND::SendLoopFast() { sendPieces(0, OnRefusal::IdentifyBoxAndStop); }
 
-// A refused block leaves a hole no echo can fill: say so once and send no more.
+// A refused block or byte leaves a hole no echo can fill: say so once and send no more
+// (byte by byte, going on would stack one box per refused byte, up to 2352).
 void loopbackWND::SendLoopBlock() { sendPieces(1, OnRefusal::SendBoxAndStop); }
 
-void loopbackWND::SendLoopSingle() { sendPieces(2, OnRefusal::SendBoxAndGoOn); }
+void loopbackWND::SendLoopSingle() { sendPieces(2, OnRefusal::SendBoxAndStop); }
 
 void loopbackWND::SendLoopSmallBlock() { sendPieces(3, OnRefusal::SendBoxAndStop); }
 
@@ -228,9 +229,6 @@ void loopbackWND::sendPieces(int style, OnRefusal onRefusal)
             case OnRefusal::SendBoxAndStop:
                 UI::message(this, errorText(QStringLiteral("Unable to send SYSEX"), result));
                 return;
-            case OnRefusal::SendBoxAndGoOn:
-                UI::message(this, errorText(QStringLiteral("Unable to send SYSEX"), result));
-                continue;
             }
         }
         if (piece.pauseAfter)

@@ -84,7 +84,7 @@ protected:
     void done(int r) override;
 
 private:
-    enum class OnRefusal { IdentifyBoxAndStop, SendBoxAndStop, SendBoxAndGoOn };
+    enum class OnRefusal { IdentifyBoxAndStop, SendBoxAndStop };
     void sendPieces(int style, OnRefusal onRefusal);
     void setResult(int part, Result r);
     void buildControls();

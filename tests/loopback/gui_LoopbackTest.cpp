@@ -292,8 +292,7 @@ TEST(LoopbackTest, RefusingOutputShowsTheErrorBox)
     } cases[] = {
         {0, false, {identify}, 1, 0},
         {1, false, {send}, 1, 0},
-        {2, false, QStringList(2352, send), 2352, 0},
-        {2, true, {send}, 2352, 2351}, // the other bytes still go out
+        {2, false, {send}, 1, 0}, // one box, not one per refused byte
         {3, false, {send}, 1, 0},
     };
     for (const Case& c : cases) {
