@@ -9,6 +9,7 @@ bool gSw1Latch = false;
 bool gSw2Latch = false;
 bool gMadeChanges = false;
 bool gFoundFCB1010 = false;
+bool gShowingMINIButWND = false;
 bool gMadeNoteChanges = false;
 std::array<QString, 129> gMIDInotes;
 QString gNotesFileName = QStringLiteral("Untitled");
@@ -41,6 +42,7 @@ void gResetState()
     gSw1Latch = gSw2Latch = false;
     gMadeChanges = false;
     gFoundFCB1010 = false;
+    gShowingMINIButWND = false;
     gMadeNoteChanges = false;
     gMIDInotes.fill(QString());
     gNotesFileName = gOldNotesName = QStringLiteral("Untitled");

@@ -34,6 +34,9 @@ void gSetWindowModified(QObject* window, bool flag);
 // A dump has been received this run; never cleared.
 extern bool gFoundFCB1010;
 
+// The mini foot-board window is shown (simulation mode is on); foot-button changes mirror into it.
+extern bool gShowingMINIButWND;
+
 // The comments are to be saved while no comments file takes them.
 extern bool gMadeNoteChanges;
 

@@ -224,7 +224,7 @@ void sendChannelMessage(mainWND* w, const std::vector<std::uint8_t>& bytes, cons
         return;
     MidiPacketList list{MidiPacket{0, bytes}};
     if (midi().send(w->outport, w->currentDest, list) != MidiError::NoError)
-        UI::message(w, failure);
+        w->reportChannelFailure(failure);
 }
 } // namespace
 

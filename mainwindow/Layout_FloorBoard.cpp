@@ -59,18 +59,21 @@ void mainWND::buildFloorBoard()
     footButtonDown = makeFootButton(FCBcanvas, QStringLiteral("footButtonDown"), {559, 198});
     connect(footButtonDown, &QPushButton::clicked, this, &mainWND::footButtonDown_Action);
 
-    // The pedals handle their own value changes (floor board); the window binds nothing.
+    // A pedal reports the user's moves only; code moves it quietly.
     constexpr std::array<int, 2> pedalLeft{658, 801};
     for (int i = 0; i < 2; ++i) {
-        auto* s = new QSlider(Qt::Vertical, FCBcanvas);
+        auto* s = new invertSlider(FCBcanvas);
         s->setObjectName(layout::memberName("expressSlider", i));
         layout::place(s, pedalLeft[i], 47, 26, 263);
-        s->setRange(0, 127);
-        s->setValue(0);
+        s->setRangeQuietly(0, 127);
+        s->setValQuietly(0);
         s->setSingleStep(1);
         s->setPageStep(1);
         s->setTracking(true);
         s->setTickPosition(QSlider::NoTicks);
+        s->midiCtrlID = i;
+        connect(s, &QSlider::sliderPressed, this, &mainWND::pedalMovementStarts);
+        connect(s, &invertSlider::pedalMoved, this, [this, s](int pedal, int reading) { expressSlider_Moved(s, pedal, reading); });
         expressSlider[i] = s;
     }
 }

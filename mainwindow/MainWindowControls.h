@@ -7,6 +7,7 @@
 // Control arrays are std::arrays indexed like the program's arrays. footBoardGB has no
 // member 4: that slot stays null. Every other member of every array exists once built.
 
+#include "floorboard/invertSlider.h"
 #include "mainwindow/ArrowGlyph.h"
 #include "mainwindow/Canvas.h"
 #include "mainwindow/ProgressWheel.h"
@@ -48,7 +49,7 @@ struct MainWindowControls {
     std::array<QPushButton*, 10> footButton{}; // member i is foot button i + 1
     QPushButton* footButtonUP = nullptr;
     QPushButton* footButtonDown = nullptr;
-    std::array<QSlider*, 2> expressSlider{}; // pedal A, pedal B; range 0-127
+    std::array<invertSlider*, 2> expressSlider{}; // pedal A, pedal B; range 0-127
 
     // ---- Group boxes of both pages and the comments panel (no member 4)
     std::array<QGroupBox*, 13> footBoardGB{};

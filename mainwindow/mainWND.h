@@ -7,6 +7,7 @@
 #include "device/DumpCodec.h"
 #include "device/MyMidiPort.h"
 #include "device/PresetRecord.h"
+#include "floorboard/SimPlayer.h"
 #include "mainwindow/MainWindowControls.h"
 #include "platform/MidiService.h"
 
@@ -23,6 +24,8 @@ class QProgressBar;
 namespace FcbProtocol { enum class Request : std::uint8_t; }
 class introWND;
 class loopbackWND;
+class butWND;
+class invertSlider;
 
 class mainWND : public QMainWindow, public MainWindowControls {
     Q_OBJECT
@@ -139,8 +142,6 @@ private:
     void buildHiddenSettingControls();
     void buildStatusStrip();
     void buildDragHighlight();
-    // Bank up or down: wraps 9 to 0 and 0 to 9, and leaves no preset current.
-    void stepBank(int delta);
     // Event binding shared by the members of several arrays.
     using IndexHandler = void (mainWND::*)(int);
     using DragEnterHandler = bool (mainWND::*)(int, QDragEnterEvent*);
@@ -342,18 +343,57 @@ public:
     UpdateSetup updateSetup = defaultUpdateSetup();
     // (end update section)
 
-    // ---- Floor board (floorboard/mainWND_floorboard.cpp)
+    // ---- Floor board, simulation mode and the mini window (floorboard/)
+    // Lights foot button 0-9 and makes bank * 10 + button current; 10 lights none and leaves
+    // no preset current. Mirrors into the mini window while it is shown.
     void setFootButton(int button);
     // Bank 0 with foot button 1 lit, the editor cleared and then showing preset 0.
     void selectFirstPreset();
     bool testFootButtonON() const { return litFootButton >= 0; }
     void showFCBLEDNumber();
+    // Bank up or down: wraps 9 to 0 and 0 to 9, clears the editor and leaves no preset current.
+    void stepBank(int delta);
     void setupSliders();
+    // An incoming control change moves the floor-board pedal using its controller (pedal A
+    // first) and sends nothing back.
     void parseCtrlChange(const MidiPacket& packet);
+    // Plays the current preset in simulation mode; nothing while no preset is current.
+    void handleSymSend();
+    // Pedal 0 (A) or 1 (B) moved to reading: sends its control change while the pedal is on.
+    void handleSymSlider(int pedal, int reading);
+    // Tap-tempo timing of foot-button presses: nothing to do yet.
+    void handleTapTimeMouse(int button);
+    // The note-off of the pending simulation note, if any (release of any foot button).
+    void sendPendingNoteOff();
+    // Copies the lit foot button and the bank into the mini window.
+    void setupMINIBut();
+    // A pedal of either window moved by the user or by the keyboard.
+    void expressSlider_Moved(invertSlider* slider, int pedal, int reading);
+    // A drag of a pedal begins: its sends show a failure once for the whole drag.
+    void pedalMovementStarts();
+    // The channel senders report a failed send here: once per pedal movement, else every time.
+    void reportChannelFailure(const QString& text);
+    // The mini window's place is kept in butWNDLeft/butWNDTop while it is shown.
+    void rememberMiniPosition();
+
     // The lit foot button 0-9, or -1 after bank up or down.
     int litFootButton = -1;
-    // Simulation mode is on (the Sim button carries its picture).
+    // Simulation mode is on (the Sim button is down and carries its picture).
     bool simMode = false;
+    // The pending simulation note: a note-on went out and its note-off is due.
+    bool inSendStatus = false;
+    int inSendChannel = 0;
+    int InSendNote = 0;
+    // Control changes sharing one controller number go by turns.
+    SimPlayer::Alternation alternation;
+    // Screen place of the mini window; 0 in either means none stored yet.
+    int butWNDLeft = 0;
+    int butWNDTop = 0;
+    // The mini window while simulation mode is on.
+    QPointer<butWND> miniWindow;
+    // Within one pedal movement, whether its failure box was already shown.
+    bool pedalSending = false;
+    bool pedalFailureShown = false;
 
     // ---- Editor (editor/mainWND_editor.cpp)
     void showPresetData();
