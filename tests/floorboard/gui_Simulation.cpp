@@ -212,8 +212,10 @@ TEST(Simulation, PedalsSendTheirRangeWhileOn)
         SimRun::setRecord(0, r);
         run.w->footButton_MouseDown(0);
         invertSlider* pedal = run.w->expressSlider[k];
-        // The editor gives the pedal the preset's range; nothing is sent meanwhile.
-        pedal->setRangeQuietly(c.minimum, c.maximum);
+        // The editor gave the pedal the preset's range, sending nothing.
+        EXPECT_EQ(pedal->minimum(), c.minimum);
+        EXPECT_EQ(pedal->maximum(), c.maximum);
+        EXPECT_TRUE(run.sent().empty()) << c.what;
         pedal->setValQuietly(c.move == QAbstractSlider::SliderToMinimum ? 10 : 0);
         run.sent();
         pedal->triggerAction(c.move);
@@ -259,8 +261,10 @@ TEST(Simulation, IncomingControlChangesMoveThePedalAndEchoNothing)
         for (const Case c : {Case{7, 11, 11, 90, 1}, Case{7, 11, 7, 33, 0}, Case{7, 7, 7, 45, 0}, Case{7, 11, 12, 50, -1}}) {
             w->epPU[0]->setCurrentIndex(c.controllerA);
             w->epPU[1]->setCurrentIndex(c.controllerB);
-            for (invertSlider* s : w->expressSlider)
+            for (invertSlider* s : w->expressSlider) {
+                s->setRangeQuietly(0, 127);
                 s->setValQuietly(0);
+            }
             run.sent();
             run.h.fcb->sendFromPedal({{0, {static_cast<std::uint8_t>(0xB3), static_cast<std::uint8_t>(c.incoming),
                                            static_cast<std::uint8_t>(c.value)}}});
