@@ -113,6 +113,8 @@ QByteArray encodePreferences(const Preferences& p)
     putBool(out, p.slowSend);
     putInt16(out, p.noteNaming);
     putInt16(out, p.sendStyle);
+    putInt16(out, p.miniLeft);
+    putInt16(out, p.miniTop);
     return out;
 }
 
@@ -127,7 +129,7 @@ Preferences decodePreferences(const QByteArray& bytes)
         (void)(r.int16(p.windowLeft) && r.int16(p.windowTop) && r.string(p.referenceList)
                && r.boolean(p.autoUpdateCheck) && r.int16(p.formatMarker) && r.int16(p.ccBase)
                && r.int16(p.expBase) && r.int16(p.pcBase) && r.boolean(p.slowSend)
-               && r.int16(p.noteNaming) && r.int16(p.sendStyle));
+               && r.int16(p.noteNaming) && r.int16(p.sendStyle) && r.int16(p.miniLeft) && r.int16(p.miniTop));
 
     if (p.formatMarker < kPreferencesFormatMarker) {
         p.ccBase = start.ccBase;

@@ -30,12 +30,14 @@ struct Preferences {
     bool slowSend = false;         // 12 GLOBAL_VARS.gSendSYSEXSlow
     int noteNaming = 0;            // 13 GLOBAL_VARS.gMIDINoteRange (int16)
     int sendStyle = 0;             // 14 GLOBAL_VARS.gSYSEXSendStyle (int16): 0 Fast, 1 Block-L, 2 Single, 3 Block-S
+    int miniLeft = 0;              // 15 mainWND.butWNDLeft (int16): the mini window's place, 0 none yet
+    int miniTop = 0;               // 16 mainWND.butWNDTop (int16)
 
     bool operator==(const Preferences&) const = default;
 };
 
 // Longest file: four strings of 255 bytes plus the fixed fields.
-constexpr int kPreferencesMaxSize = 4 * 256 + 18;
+constexpr int kPreferencesMaxSize = 4 * 256 + 22;
 
 // The bytes of the file. A string longer than 255 bytes in UTF-8 is cut at the last
 // character boundary that fits, never inside a multi-byte character. Values are written as given.

@@ -35,6 +35,8 @@ void readPrefs(mainWND* w)
     GLOBAL_VARS::gMIDINoteRange = p.noteNaming;
     GLOBAL_VARS::gSYSEXSendStyle = p.sendStyle;
     GLOBAL_VARS::gSendSYSEXSlow = p.slowSend;
+    w->butWNDLeft = p.miniLeft;
+    w->butWNDTop = p.miniTop;
 }
 
 void writePrefs(mainWND* w)
@@ -53,6 +55,9 @@ void writePrefs(mainWND* w)
     p.noteNaming = GLOBAL_VARS::gMIDINoteRange;
     p.sendStyle = GLOBAL_VARS::gSYSEXSendStyle;
     p.slowSend = GLOBAL_VARS::gSendSYSEXSlow;
+    w->rememberMiniPosition();
+    p.miniLeft = w->butWNDLeft;
+    p.miniTop = w->butWNDTop;
     writePreferences(preferencesPath(), p);
 }
 } // namespace

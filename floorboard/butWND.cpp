@@ -33,6 +33,7 @@ protected:
         if (!icon().isNull()) {
             const QPixmap mark = icon().pixmap(QSize(12, 12));
             p.drawPixmap((width() - mark.width()) / 2, (height() - mark.height()) / 2, mark);
+            p.setPen(Qt::white); // the caption stays readable on the lit mark
         }
         p.drawText(rect(), Qt::AlignCenter, text());
     }

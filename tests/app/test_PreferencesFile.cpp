@@ -15,7 +15,7 @@ void PrintTo(const Preferences& p, std::ostream* os)
         << p.deviceNumber.toStdString() << "', window " << p.windowLeft << "," << p.windowTop << ", list '"
         << p.referenceList.toStdString() << "', update " << p.autoUpdateCheck << ", marker " << p.formatMarker
         << ", bases cc/exp/pc " << p.ccBase << "/" << p.expBase << "/" << p.pcBase << ", slow " << p.slowSend
-        << ", notes " << p.noteNaming << ", style " << p.sendStyle << "}";
+        << ", notes " << p.noteNaming << ", style " << p.sendStyle << ", mini " << p.miniLeft << "," << p.miniTop << "}";
 }
 
 namespace {
@@ -64,6 +64,8 @@ Preferences everyFieldSet()
     p.slowSend = true;
     p.noteNaming = 1;
     p.sendStyle = 3;
+    p.miniLeft = 812;
+    p.miniTop = -20;
     return p;
 }
 
@@ -119,6 +121,8 @@ TEST_F(PreferencesFileTest, WritesPositionalBigEndianFields)
         0x00,                   // slow-send flag
         0x00, 0x00,             // note naming
         0x00, 0x03,             // send style Block-S
+        0x00, 0x00,             // mini window left: none yet
+        0x00, 0x00,             // mini window top
     });
 
     ASSERT_TRUE(writePreferences(path(), p));
@@ -133,9 +137,10 @@ TEST_F(PreferencesFileTest, TruncatedFileKeepsStartValuesFromTheCutOn)
     full.midiOut = "Out";
     full.referenceList = "R";
     // Byte offsets: in 0-2, out 3-6, device 7-9, left 10-11, top 12-13, list 14-15, update 16,
-    // marker 17-18, cc 19-20, exp 21-22, pc 23-24, slow 25, notes 26-27, style 28-29.
+    // marker 17-18, cc 19-20, exp 21-22, pc 23-24, slow 25, notes 26-27, style 28-29,
+    // mini window left 30-31, top 32-33.
     const QByteArray whole = encodePreferences(full);
-    ASSERT_EQ(whole.size(), 30);
+    ASSERT_EQ(whole.size(), 34);
 
     using Copy = std::function<void(Preferences&, const Preferences&)>;
     const Copy copyField[] = {
@@ -153,6 +158,8 @@ TEST_F(PreferencesFileTest, TruncatedFileKeepsStartValuesFromTheCutOn)
         [](Preferences& to, const Preferences& from) { to.slowSend = from.slowSend; },
         [](Preferences& to, const Preferences& from) { to.noteNaming = from.noteNaming; },
         [](Preferences& to, const Preferences& from) { to.sendStyle = from.sendStyle; },
+        [](Preferences& to, const Preferences& from) { to.miniLeft = from.miniLeft; },
+        [](Preferences& to, const Preferences& from) { to.miniTop = from.miniTop; },
     };
 
     const struct {
@@ -163,7 +170,7 @@ TEST_F(PreferencesFileTest, TruncatedFileKeepsStartValuesFromTheCutOn)
         {3, 1},   {9, 2},   {10, 3}, {11, 3}, // half an int16
         {14, 5},  {15, 5},  {16, 6}, {17, 7}, {18, 7},
         {19, 8},  {21, 9},  {23, 10}, {25, 11}, {27, 12},
-        {29, 13}, {30, 14},
+        {29, 13}, {30, 14}, {31, 14}, {32, 15}, {34, 16},
     };
     for (const auto& cut : cuts) {
         putFile(path(), whole.left(cut.length));
