@@ -9,8 +9,6 @@
 
 // ---- Floor board
 
-// Offers the group's copy and paste menu on a contextual click on groups 0-3.
-bool mainWND::footBoardGB_MouseDown(int, QMouseEvent*) { return false; }
 
 // ---- Editor popups
 
@@ -74,7 +72,5 @@ void mainWND::connectBTN_Action() {}
 void mainWND::matrixTimer_Action() {}
 // Saves the comments once typing has paused.
 void mainWND::timerNOTEkeys_Action() {}
-// Rewrites the preset memory in the matrix's new row order after a row drop.
-void mainWND::matrixReorderTimer_Action() {}
 // Applies a dropped control change in two steps on consecutive ticks.
 void mainWND::dropCCTimer_Action() {}

@@ -56,6 +56,8 @@ void mainWND::buildMatrixPage()
         const QModelIndex cell = matrixLB->indexAt(me->position().toPoint());
         return cell.isValid() && matrixLB_CellClick(cell.row(), cell.column(), me);
     });
+    // Row dragging looks at the viewport's mouse events before the cell handler.
+    setupMatrixRowDrag();
     layout::hookEvents(matrixLB, [this](QEvent* e) {
         if (e->type() == QEvent::KeyPress)
             return matrixLB_KeyDown(static_cast<QKeyEvent*>(e));

@@ -443,6 +443,39 @@ public:
     // Note column: 0 names, 1 decimal, 2 hexadecimal.
     int useNoteType = 0;
 
+    // ---- Group copy and paste of the editor's boxes (editor/mainWND_grouppaste.cpp)
+    // Builds the box's menu ("Copy", and the paste items when the clipboard holds that
+    // group), remembers the group and performs the chosen item.
+    void buildFloorBoardGBCMM(int group);
+    // "Copy" or a paste item for the group in copyFromTo; nothing while no preset is current.
+    void CMFloorBoardAction(const QString& choice);
+    // Group of the box whose menu opened last: 0 programs, 1 control changes, 2 pedals, 3 note.
+    int copyFromTo = 0;
+
+    // ---- Matrix row drag: moving and copying presets (matrix/mainWND_reorder.cpp)
+    // The matrix reports a row dropped at newPosition before it moves the row; false lets it
+    // move the row. parentRow is not used.
+    bool matrixLB_DragReorderRows(int newPosition, int parentRow);
+    // Rewrites the preset memory and the comments in the rows' new order (their tags).
+    void matrixReorder();
+    // Alt was held at the drop: the dropped preset is copied instead of moved.
+    bool dragCopy = false;
+    // A plain click on a row's label cell allows dragging that row; any other click and
+    // every drop forbid it.
+    bool matrixRowDragAllowed = false;
+
+private:
+    void setupMatrixRowDrag();
+    bool matrixRowDragEvent(QEvent* event);
+    int matrixDropRow(int y) const;
+    void showMatrixDropMark(int row);
+    void moveMatrixRow(int from, int to);
+    int matrixDragRow = -1;
+    QPoint matrixDragStart;
+    bool matrixDragging = false;
+    QWidget* matrixDropMark = nullptr;
+
+public:
     // ---- Documents and comments (documents/mainWND_documents.cpp)
     void buildDefaultNotes();
     void notesOpenFile();

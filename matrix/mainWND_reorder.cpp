@@ -1,0 +1,169 @@
+// mainWND's row drag in the preset matrix: a row dragged by its label cell moves its preset
+// to the drop position, or, with Alt held at the drop, copies it onto the preset there.
+// The matrix moves the row at once; a short timer later the whole memory and the comments
+// are rewritten from the rows' tags and the matrix is rebuilt in preset order.
+//
+// The drag is done here on the view's mouse events rather than with Qt's item drag, which
+// would move cells instead of rows and run a nested event loop.
+
+#include "app/GLOBAL_VARS.h"
+#include "mainwindow/LayoutHelpers.h"
+#include "mainwindow/mainWND.h"
+#include "matrix/MatrixReorder.h"
+#include "platform/UserInteraction.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QTimer>
+
+void mainWND::setupMatrixRowDrag()
+{
+    matrixDropMark = new QFrame(matrixLB->viewport());
+    matrixDropMark->setObjectName(QStringLiteral("matrixDropMark"));
+    matrixDropMark->setStyleSheet(QStringLiteral("background: black;"));
+    matrixDropMark->hide();
+    layout::hookEvents(matrixLB->viewport(), [this](QEvent* e) { return matrixRowDragEvent(e); });
+}
+
+bool mainWND::matrixRowDragEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QModelIndex cell = matrixLB->indexAt(me->position().toPoint());
+        // Only a plain click on a label cell allows dragging; the cell handler still gets the click.
+        matrixRowDragAllowed = me->button() == Qt::LeftButton && me->modifiers() == Qt::NoModifier &&
+                               cell.isValid() && cell.column() == 0;
+        matrixDragRow = matrixRowDragAllowed ? cell.row() : -1;
+        matrixDragStart = me->position().toPoint();
+        matrixDragging = false;
+        return false;
+    }
+    case QEvent::MouseMove: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (!matrixRowDragAllowed || matrixDragRow < 0 || !(me->buttons() & Qt::LeftButton))
+            return false;
+        const QPoint at = me->position().toPoint();
+        if (!matrixDragging && (at - matrixDragStart).manhattanLength() < QApplication::startDragDistance())
+            return true;
+        matrixDragging = true;
+        showMatrixDropMark(matrixDropRow(at.y()));
+        return true; // the selection does not follow the drag
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (!matrixDragging || me->button() != Qt::LeftButton)
+            return false;
+        matrixDragging = false;
+        matrixDropMark->hide();
+        const int row = matrixDropRow(me->position().toPoint().y());
+        if (row >= 0 && !matrixLB_DragReorderRows(row, -1))
+            moveMatrixRow(matrixDragRow, row);
+        matrixDragRow = -1;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+int mainWND::matrixDropRow(int y) const
+{
+    // Above or below the rows the drop goes to the first or last row in sight.
+    const int inside = std::clamp(y, 0, std::max(0, matrixLB->viewport()->height() - 1));
+    const int row = matrixLB->rowAt(inside);
+    return row >= 0 ? row : matrixLB->rowCount() - 1;
+}
+
+void mainWND::showMatrixDropMark(int row)
+{
+    if (row < 0 || row == matrixDragRow) {
+        matrixDropMark->hide();
+        return;
+    }
+    // The line shows where the dragged row will stand: under the target row when it goes
+    // down, over it when it goes up.
+    const int top = matrixLB->rowViewportPosition(row);
+    const int y = row > matrixDragRow ? top + matrixLB->rowHeight(row) - 1 : top;
+    matrixDropMark->setGeometry(0, std::max(0, y - 1), matrixLB->viewport()->width(), 2);
+    matrixDropMark->show();
+    matrixDropMark->raise();
+}
+
+bool mainWND::matrixLB_DragReorderRows(int newPosition, int)
+{
+    matrixRowDragAllowed = false;
+    // A drop on the row's own place starts nothing. (The dragged row is the current preset's,
+    // made current by the click that started the drag.)
+    if (newPosition != matrixDragRow) {
+        presetNumber = newPosition;
+        matrixReorderTimer->start();
+        dragCopy = UI::instance().keyboardModifiers().testFlag(Qt::AltModifier);
+    }
+    return false;
+}
+
+void mainWND::moveMatrixRow(int from, int to)
+{
+    const int rows = matrixLB->rowCount();
+    if (from < 0 || from >= rows || to < 0 || to >= rows || from == to)
+        return;
+    // The row goes with its texts and tags; the selection follows it without making a preset current.
+    masterBypass = true;
+    std::vector<QTableWidgetItem*> cells;
+    for (int c = 0; c < matrixLB->columnCount(); ++c)
+        cells.push_back(matrixLB->takeItem(from, c));
+    matrixLB->removeRow(from);
+    matrixLB->insertRow(to);
+    for (int c = 0; c < matrixLB->columnCount(); ++c)
+        if (cells[static_cast<std::size_t>(c)])
+            matrixLB->setItem(to, c, cells[static_cast<std::size_t>(c)]);
+    matrixLB->clearSelection();
+    const QModelIndex left = matrixLB->model()->index(to, 0);
+    matrixLB->selectionModel()->select(QItemSelection(left, left), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    masterBypass = false;
+}
+
+void mainWND::matrixReorderTimer_Action()
+{
+    matrixReorderTimer->stop();
+    matrixReorder();
+}
+
+void mainWND::matrixReorder()
+{
+    MatrixReorder::Rows rows;
+    for (int i = 0; i < MatrixReorder::kRows; ++i) {
+        const auto row = static_cast<std::size_t>(i);
+        rows.tags[row] = i < matrixLB->rowCount() ? matrixRowPreset(i) : i;
+        rows.selected[row] = i < matrixLB->rowCount() && matrixLB->selectionModel()->isRowSelected(i, {});
+    }
+    const bool copy = dragCopy;
+    dragCopy = false;
+
+    // Row 99 of the comments shows the linked file's name, not a comment: it stays.
+    QStringList comments;
+    for (int p = 0; p < MatrixReorder::kComments; ++p) {
+        const QTableWidgetItem* item = notesLB->item(p, 1);
+        comments << (item ? item->text() : QString());
+    }
+    MatrixReorder::Memory memory;
+    std::copy(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), memory.begin());
+    const MatrixReorder::Result result = MatrixReorder::rewrite(rows, copy, memory, comments);
+
+    for (int p = 0; p < MatrixReorder::kComments; ++p) {
+        if (QTableWidgetItem* item = notesLB->item(p, 1))
+            item->setText(result.comments[p]);
+        else
+            notesLB->setItem(p, 1, new QTableWidgetItem(result.comments[p]));
+    }
+    std::copy(result.memory.begin(), result.memory.end(), GLOBAL_VARS::gFCB.begin());
+
+    buildDefaultMatrixList(0, GLOBAL_VARS::kPresetCount - 1, true);
+    showPresetData();
+    GLOBAL_VARS::gSetWindowModified(this, true);
+    notesSaveLB();
+}

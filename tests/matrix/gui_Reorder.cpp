@@ -1,0 +1,133 @@
+// Dragging matrix rows through the real main window: a drag by the label cell moves the
+// preset with its comment, Alt at the drop copies it, other drags and own-place drops
+// change nothing.
+
+#include "app/GLOBAL_VARS.h"
+#include "tests/support/VornHarness.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+void mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, at, target->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &e);
+}
+
+struct Reorder : testing::Test {
+    VornHarness h{{.withFcb = false, .prepare = {}}};
+    mainWND* w = h.open();
+
+    void SetUp() override
+    {
+        // Every preset different, each with its own comment.
+        for (int p = 0; p < 100; ++p)
+            for (int b = 0; b < 16; ++b)
+                GLOBAL_VARS::gFCB[static_cast<std::size_t>(p * 16 + b)] = static_cast<std::uint8_t>((p + b) & 0x7F);
+        w->buildDefaultMatrixList(0, 99, true);
+        for (int p = 0; p < 99; ++p)
+            w->notesLB->item(p, 1)->setText(QStringLiteral("comment %1").arg(p));
+        w->bankNumber = 0;
+        w->setFootButton(0);
+        w->showPresetData();
+        GLOBAL_VARS::gMadeChanges = false;
+        GLOBAL_VARS::gMadeNoteChanges = false;
+        memory = GLOBAL_VARS::gFCB;
+    }
+
+    QPoint cell(int row, int column)
+    {
+        return w->matrixLB->visualRect(w->matrixLB->model()->index(row, column)).center();
+    }
+    // Press on a cell, drag to another row and let go there.
+    void drag(int fromRow, int column, int toRow)
+    {
+        QWidget* v = w->matrixLB->viewport();
+        mouse(v, QEvent::MouseButtonPress, cell(fromRow, column), Qt::LeftButton);
+        mouse(v, QEvent::MouseMove, cell(fromRow, column) + QPoint(QApplication::startDragDistance() + 1, 0), Qt::LeftButton);
+        mouse(v, QEvent::MouseMove, cell(toRow, column), Qt::LeftButton);
+        mouse(v, QEvent::MouseButtonRelease, cell(toRow, column), Qt::NoButton);
+    }
+    bool holds(int position, int preset)
+    {
+        return std::equal(GLOBAL_VARS::gFCB.begin() + position * 16, GLOBAL_VARS::gFCB.begin() + position * 16 + 16,
+                          memory.begin() + preset * 16);
+    }
+    QString comment(int row) { return w->notesLB->item(row, 1)->text(); }
+
+    std::array<std::uint8_t, 1600> memory{};
+};
+
+} // namespace
+
+TEST_F(Reorder, DragByTheLabelMovesThePresetAndItsComment)
+{
+    w->bankNumber = 0;
+    w->setFootButton(2);
+    w->showPresetData();
+    drag(2, 0, 5);
+    // The list moved the row at once; the rewrite follows on the timer.
+    EXPECT_EQ(w->matrixRowPreset(5), 2);
+    ASSERT_TRUE(w->matrixReorderTimer->isActive());
+    EXPECT_EQ(w->presetNumber, 5);
+    w->matrixReorderTimer_Action();
+    EXPECT_FALSE(w->matrixReorderTimer->isActive());
+    const int expected[] = {0, 1, 3, 4, 5, 2, 6, 7};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_TRUE(holds(i, expected[i])) << "position " << i;
+        EXPECT_EQ(comment(i), QStringLiteral("comment %1").arg(expected[i]));
+    }
+    for (int i = 8; i < 100; ++i)
+        EXPECT_TRUE(holds(i, i)) << "position " << i;
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(w->matrixRowPreset(i), i) << "rows back in preset order";
+    EXPECT_TRUE(GLOBAL_VARS::gMadeChanges);
+    EXPECT_TRUE(GLOBAL_VARS::gMadeNoteChanges) << "unnamed comments are marked to be saved";
+    // The editor shows the preset at the drop position; the foot button keeps the old one.
+    EXPECT_EQ(w->litFootButton, 2);
+    EXPECT_TRUE(w->matrixLB->selectionModel()->isRowSelected(5, {}));
+    EXPECT_EQ(w->pcPU[0]->currentIndex(), 2);
+    EXPECT_EQ(w->notesLB->item(99, 1)->text(), QStringLiteral("Untitled")) << "the link name stays";
+}
+
+TEST_F(Reorder, AltAtTheDropCopies)
+{
+    w->setFootButton(7);
+    w->showPresetData();
+    h.ui.modifiers = Qt::AltModifier;
+    drag(7, 0, 20);
+    h.ui.modifiers = Qt::NoModifier;
+    ASSERT_TRUE(w->matrixReorderTimer->isActive());
+    w->matrixReorderTimer_Action();
+    for (int i = 0; i < 100; ++i)
+        EXPECT_TRUE(holds(i, i == 20 ? 7 : i)) << "position " << i;
+    EXPECT_EQ(comment(20), QStringLiteral("comment 7"));
+    EXPECT_EQ(comment(7), QStringLiteral("comment 7"));
+    EXPECT_FALSE(w->dragCopy);
+    EXPECT_TRUE(GLOBAL_VARS::gMadeChanges);
+}
+
+TEST_F(Reorder, OtherDragsChangeNothing)
+{
+    struct {
+        const char* what;
+        int from, column, to;
+    } cases[] = {{"from a value cell", 2, 3, 6}, {"onto its own row", 4, 0, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        drag(c.from, c.column, c.to);
+        EXPECT_FALSE(w->matrixReorderTimer->isActive());
+        for (int i = 0; i < 100; ++i)
+            EXPECT_EQ(w->matrixRowPreset(i), i);
+        EXPECT_EQ(GLOBAL_VARS::gFCB, memory);
+        EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
+        EXPECT_FALSE(w->matrixRowDragAllowed);
+    }
+}
