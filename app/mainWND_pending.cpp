@@ -1,5 +1,5 @@
-// What the menus call of subsystems that are still to come: FCB-Bits, merging comments,
-// the reference-list builders and tap tempo.
+// What the menus call of subsystems that are still to come: FCB-Bits, merging comments and
+// tap tempo.
 // Each tells the user that the feature is not available yet rather than pretend; when a
 // subsystem arrives, its file takes over the definition from here.
 
@@ -19,10 +19,6 @@ void mainWND::fcbBitExport() { notAvailable(this, QStringLiteral("Exporting FCB-
 
 void mainWND::notesMergeFile() { notAvailable(this, QStringLiteral("Merging comments files")); }
 
-// ---------------------------------------------------------------- reference lists, tap tempo
-
-void mainWND::buildPresetListVAMP() { notAvailable(this, QStringLiteral("Creating a V-AMP preset list")); }
-
-void mainWND::buildPresetListPODxt() { notAvailable(this, QStringLiteral("Creating a PODxt preset list")); }
+// ---------------------------------------------------------------- tap tempo
 
 void mainWND::handleTapWindow() { notAvailable(this, QStringLiteral("Setting a tap tempo")); }

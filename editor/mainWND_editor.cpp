@@ -1,5 +1,4 @@
-// mainWND's editor panel: filling it from the current preset, its value popups and the
-// reference-list popup.
+// mainWND's editor panel: filling it from the current preset and its value popups.
 
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
@@ -189,54 +188,4 @@ void mainWND::buildMIDINoteTable()
     GLOBAL_VARS::gMIDInotes.fill(QString());
     for (int i = 0; i < notePU->count() && i < 128; ++i)
         GLOBAL_VARS::gMIDInotes[static_cast<std::size_t>(i)] = notePU->itemText(i);
-}
-
-void mainWND::buildRefFilePU()
-{
-    masterBypass = true;
-    refFilePU->clear();
-    for (const char* group :
-         {DataFolders::kPresetReference, DataFolders::kControlReference, DataFolders::kControlSurfaceReference}) {
-        const QDir dir(DataFolders::folder(group));
-        const QStringList names = dir.entryList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-        if (names.isEmpty())
-            continue;
-        if (refFilePU->count() > 0)
-            refFilePU->insertSeparator(refFilePU->count());
-        for (const QString& name : names)
-            refFilePU->addItem(name, dir.filePath(name));
-    }
-    const int saved = refFilePU->findText(GLOBAL_VARS::gDefaultRefFile);
-    refFilePU->setCurrentIndex(saved >= 0 ? saved : (refFilePU->count() > 0 ? 0 : -1));
-    masterBypass = false;
-}
-
-void mainWND::handleRefFileChange()
-{
-    referenceLB->setRowCount(0);
-    const QString path = refFilePU->currentData().toString();
-    if (path.isEmpty())
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    // One row per line "number, remark[, min, max]"; lines beginning "//" are comments.
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1String("//")))
-            continue;
-        const QStringList fields = line.split(QLatin1Char(','));
-        const int row = referenceLB->rowCount();
-        referenceLB->insertRow(row);
-        for (int c = 0; c < fields.size() && c < referenceLB->columnCount(); ++c)
-            referenceLB->setItem(row, c, new QTableWidgetItem(fields[c].trimmed()));
-    }
-}
-
-void mainWND::refFilePU_Change()
-{
-    if (masterBypass)
-        return;
-    handleRefFileChange();
 }

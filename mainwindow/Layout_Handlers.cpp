@@ -24,13 +24,9 @@ void mainWND::epPU_DropObject(int, QDropEvent*) {}
 // Takes the dropped note row into the current preset.
 void mainWND::midiNumberPU_DropObject(QDropEvent*) {}
 
-// Sets the popup's font once more as it opens.
-void mainWND::refFilePU_Open() {}
 
 // ---- Editor boxes and fields
 
-// Sets the list's font and column alignment as it opens.
-void mainWND::referenceLB_Open() {}
 // Takes every click on a list's heading row, so headings neither sort nor select.
 bool mainWND::notesHeaderCanvas_MouseDown(int, QMouseEvent*) { return true; }
 
@@ -72,5 +68,3 @@ void mainWND::connectBTN_Action() {}
 void mainWND::matrixTimer_Action() {}
 // Saves the comments once typing has paused.
 void mainWND::timerNOTEkeys_Action() {}
-// Applies a dropped control change in two steps on consecutive ticks.
-void mainWND::dropCCTimer_Action() {}

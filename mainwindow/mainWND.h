@@ -7,6 +7,7 @@
 #include "device/DumpCodec.h"
 #include "device/MyMidiPort.h"
 #include "device/PresetRecord.h"
+#include "editor/ReferenceList.h"
 #include "floorboard/SimPlayer.h"
 #include "mainwindow/MainWindowControls.h"
 #include "platform/MidiService.h"
@@ -20,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+class QDrag;
+class QMimeData;
 class QProgressBar;
 namespace FcbProtocol { enum class Request : std::uint8_t; }
 class introWND;
@@ -316,14 +319,12 @@ public:
     // The Preferences window from opening to closing (app/prefsWND.cpp).
     void handlePrefsWND();
 
-    // Services of the FCB-Bits, comments merge, reference lists, tap tempo and loopback
-    // subsystems that the menus call, until those subsystems arrive
-    // (app/mainWND_pending.cpp): each says that it is not available yet.
+    // Services of the FCB-Bits, comments merge and tap tempo subsystems that the menus call,
+    // until those subsystems arrive (app/mainWND_pending.cpp): each says that it is not
+    // available yet. The loopback window is loopback/'s.
     void fcbBitImport();
     void fcbBitExport();
     void notesMergeFile();
-    void buildPresetListVAMP();
-    void buildPresetListPODxt();
     void handleTapWindow();
     // The "MIDI Loopback Test" window, centred and modal over the main window.
     void showLoopbackWND();
@@ -404,8 +405,6 @@ public:
     void buildRangeEXP(int i);
     void buildRangeNotes();
     void buildMIDINoteTable();
-    void buildRefFilePU();
-    void handleRefFileChange();
     // Enables each value control while its element's box is ticked; greys unusable fields.
     void activateControls();
     // Apply a value field's typed text to the current preset (Enter, Return, focus loss, or
@@ -434,6 +433,36 @@ private:
     bool editorMayWrite();
 
 public:
+    // ---- Reference lists (editor/mainWND_reference.cpp)
+    // The popup's rows from the three reference folders, with the current or saved choice
+    // selected; loads nothing.
+    void buildRefFilePU();
+    // Loads the popup's chosen list into referenceLB with its kind's headings.
+    void handleRefFileChange();
+    // A drag of a reference row starts: remembers the row and gives the drag its type.
+    bool referenceLB_DragRow(QDrag* drag, int row);
+    // Whether dropped data is a row of this window's reference list of the given type ("BWPC",
+    // "BWCC", "BWNT"), dragged from the list as it is now.
+    bool referenceDragAccepted(const QMimeData* data, const QString& type) const;
+    // One entry per popup row; a separator's entry has no path.
+    std::vector<ReferenceList::Entry> referenceFiles;
+    ReferenceList::Kind referenceKind = ReferenceList::Kind::Control;
+    bool bypassRefFileChange = false;
+    // The row of the last drag, and the two-step control-change drop.
+    int refRow = -1;
+    int dropCCItem = 0;
+    int dropCCStep = 2;
+
+    // ---- Preset lists from amp-modeller files (editor/mainWND_presetlists.cpp)
+    void buildPresetListVAMP();
+    void buildPresetListPODxt();
+    // Writes "V-AMP Presets" (kind 1) or "Bass V-AMP Presets" (kind 2) from a V-AMP SysEx file;
+    // true when the list was written, else the user has been told why.
+    bool extractVAMPPresetNames(const QByteArray& data, int kind);
+    QString calcPODPresetFromNumber(int n) const;
+    // The names of the last V-AMP and Bass V-AMP files read.
+    std::vector<QByteArray> vampPresets;
+    std::vector<QByteArray> vampBassPresets;
 
     // ---- Matrix (matrix/mainWND_matrix.cpp)
     void buildDefaultMatrixList(int first, int last, bool rebuild);

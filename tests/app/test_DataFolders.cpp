@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <map>
 #include <sys/stat.h>
 #include <tuple>
@@ -229,6 +231,7 @@ TEST(BuiltInLists, FollowTheReferenceListFormat)
         EXPECT_TRUE(text.startsWith("//")) << "each list says what it covers";
         const bool program = std::string_view(list.folder) == DataFolders::kPresetReference;
         const bool control = std::string_view(list.folder) == DataFolders::kControlReference;
+        std::set<int> numbers;
         for (const QByteArray& line : text.split('\n')) {
             if (line.isEmpty() || line.startsWith("//"))
                 continue;
@@ -242,11 +245,16 @@ TEST(BuiltInLists, FollowTheReferenceListFormat)
             EXPECT_GE(number, program ? 1 : 0);
             EXPECT_LE(number, program ? 128 : 127);
             EXPECT_FALSE(fields[1].trimmed().isEmpty());
-            if (control) {
+            // A remark holds no comma: program and note rows have two fields, control rows two
+            // (no range known) or four.
+            if (control && fields.size() != 2) {
                 ASSERT_EQ(fields.size(), 4);
                 const int min = fields[2].toInt(), max = fields[3].toInt();
                 EXPECT_TRUE(min >= 0 && min <= max && max <= 127);
+            } else {
+                EXPECT_EQ(fields.size(), 2);
             }
+            EXPECT_TRUE(numbers.insert(number).second) << "one row a number";
         }
     }
 }

@@ -1,0 +1,169 @@
+// Reading V-AMP, Bass V-AMP and PODxt preset files into reference lists.
+
+#include "editor/PresetListBuilders.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+
+using PresetListBuilders::VampKind;
+
+namespace {
+
+// A V-AMP SysEx file: header, count records of the given length with "Name k" at the kind's
+// name offset, closing F7.
+QByteArray vampFile(VampKind kind, int count, int length = 64)
+{
+    QByteArray data = QByteArray::fromHex("F000203200") + char(kind == VampKind::BassVAmp ? 0x13 : 0x11) + '\x01' +
+                      char(count) + char(length);
+    const int offset = kind == VampKind::BassVAmp ? 40 : 32;
+    for (int k = 0; k < count; ++k) {
+        QByteArray record(length, '\x05');
+        const QByteArray name = QByteArray("Name ").append(QByteArray::number(k)).leftJustified(16, ' ');
+        record.replace(offset, 16, name);
+        data += record;
+    }
+    return data + '\xF7';
+}
+
+QList<QByteArray> lines(const QByteArray& list)
+{
+    QList<QByteArray> l = list.split('\n');
+    EXPECT_TRUE(l.last().isEmpty()) << "every line ends with a line end";
+    l.removeLast();
+    return l;
+}
+
+// A PODxt bundle: some filler, then per name a marker and the name on every second byte.
+QByteArray podxtFile(const QList<QByteArray>& names, bool markerAtStart = false)
+{
+    QByteArray data = markerAtStart ? QByteArray() : QByteArray("L6B bundle head");
+    for (const QByteArray& name : names) {
+        QByteArray preset = QByteArray("L6PAPINF").leftJustified(21, '\x01');
+        for (char c : name)
+            preset += QByteArray(1, c) + '\x00';
+        preset += QByteArray("\x00\x00\x00\x09", 4);
+        data += preset;
+    }
+    return data;
+}
+
+} // namespace
+
+TEST(VampReader, KindAndNamesAtTheirOffsets)
+{
+    EXPECT_EQ(PresetListBuilders::vampKind(vampFile(VampKind::BassVAmp, 1)), VampKind::BassVAmp);
+    EXPECT_EQ(PresetListBuilders::vampKind(vampFile(VampKind::VAmp, 1)), VampKind::VAmp);
+    EXPECT_EQ(PresetListBuilders::vampKind("\xF0"), VampKind::VAmp);
+
+    for (VampKind kind : {VampKind::VAmp, VampKind::BassVAmp}) {
+        const auto names = PresetListBuilders::readVampNames(vampFile(kind, 3, 60), kind);
+        ASSERT_TRUE(names);
+        ASSERT_EQ(names->size(), 3u);
+        EXPECT_EQ(names->at(2), "Name 2          ");
+        // Record 2's name lies at 9 + 2 * 60 + offset: 161 in a V-AMP, 169 in a Bass V-AMP file.
+        EXPECT_EQ(vampFile(kind, 3, 60).mid(kind == VampKind::BassVAmp ? 169 : 161, 6), "Name 2");
+    }
+}
+
+TEST(VampReader, ListHasOneLineForEachOf125Programs)
+{
+    struct Case {
+        int count;
+        int named; // lines that carry a name
+    } cases[] = {{3, 3}, {124, 124}, {125, 125}, {126, 125}, {200, 125}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        const auto names = PresetListBuilders::readVampNames(vampFile(VampKind::VAmp, c.count, 49),
+                                                             VampKind::VAmp);
+        ASSERT_TRUE(names);
+        const auto l = lines(PresetListBuilders::vampList(*names));
+        ASSERT_EQ(l.size(), 125);
+        for (int n = 1; n <= 125; ++n) {
+            const QByteArray expected = QByteArray::number(n) + ',' +
+                                        (n <= c.named ? QByteArray("Name ").append(QByteArray::number(n - 1))
+                                                            .leftJustified(16, ' ')
+                                                      : QByteArray());
+            ASSERT_EQ(l[n - 1], expected);
+        }
+    }
+}
+
+TEST(VampReader, NameBytesAsText)
+{
+    QByteArray file = vampFile(VampKind::VAmp, 2, 48);
+    file.replace(9 + 32, 16, QByteArray(16, ' '));
+    file.replace(9 + 48 + 32, 16, QByteArray("Br\xFCll\nA\rB,C").leftJustified(16, '\0'));
+    const auto names = PresetListBuilders::readVampNames(file, VampKind::VAmp);
+    ASSERT_TRUE(names);
+    const auto l = lines(PresetListBuilders::vampList(*names));
+    EXPECT_EQ(l[0], "1," + QByteArray(16, ' ')) << "a name of 16 blanks stays as it is";
+    // Each byte is the character of its code; line breaks become blanks so the row stays whole.
+    EXPECT_EQ(l[1], QByteArray("2,Br\xC3\xBCll A B,C").append(QByteArray(5, '\0')));
+    EXPECT_EQ(l[2], "3,");
+}
+
+TEST(VampReader, FilesShorterThanTheirHeaderSays)
+{
+    const QByteArray whole = vampFile(VampKind::BassVAmp, 4, 60);
+    struct Case {
+        const char* what;
+        QByteArray data;
+        VampKind kind;
+    } cases[] = {
+        {"empty", {}, VampKind::VAmp},
+        {"header cut", whole.left(8), VampKind::BassVAmp},
+        {"records run past the end", whole.left(9 + 3 * 60 + 20), VampKind::BassVAmp},
+        // The last record is whole, but a name 40 bytes into a 30-byte record is not.
+        {"name beyond the last record", whole.left(9).replace(8, 1, "\x1E") + QByteArray(4 * 30, ' '),
+         VampKind::BassVAmp},
+        {"count of 200, 125 records present", vampFile(VampKind::VAmp, 125, 40).replace(7, 1, "\xC8"),
+         VampKind::VAmp},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(PresetListBuilders::readVampNames(c.data, c.kind)) << c.what;
+    EXPECT_TRUE(PresetListBuilders::readVampNames(whole.left(9 + 4 * 60), VampKind::BassVAmp))
+        << "the closing F7 is not needed";
+}
+
+TEST(PodxtReader, NamesWithTheirChannels)
+{
+    const auto names = PresetListBuilders::readPodxtNames(podxtFile({"Clean", "Crunch", "Lead", "Solo", "Bass"}));
+    const auto l = lines(PresetListBuilders::podxtList(names));
+    EXPECT_EQ(l, QList<QByteArray>({"//Line 6 PODxt Preset File List", "//Created by Vorn", "1,Clean,1A",
+                                    "2,Crunch,1B", "3,Lead,1C", "4,Solo,1D", "5,Bass,2A"}));
+}
+
+TEST(PodxtReader, MarkersAndTheirEdges)
+{
+    struct Case {
+        const char* what;
+        QByteArray data;
+        std::vector<QByteArray> names;
+    } cases[] = {
+        {"no marker", "nothing of a PODxt here", {}},
+        {"empty data", {}, {}},
+        {"marker at the very start", podxtFile({"First", "Next"}, true), {"First", "Next"}},
+        {"marker followed by a zero byte", podxtFile({"", "After"}), {"", "After"}},
+        {"name running to the end", podxtFile({"Whole"}) + QByteArray("L6PAPINF").leftJustified(21, '\x01') +
+                                                  QByteArray("C\0u", 3),
+         {"Whole"}},
+        {"marker too near the end for a name", podxtFile({"Whole"}) + "L6PAPINF", {"Whole"}},
+        {"byte above 127", podxtFile({"Pr\xE9sence"}), {"Pr\xE9sence"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PresetListBuilders::readPodxtNames(c.data), c.names) << c.what;
+
+    const auto l = lines(PresetListBuilders::podxtList({"", "Pr\xE9sence"}));
+    ASSERT_EQ(l.size(), 4);
+    EXPECT_EQ(l[2], "1,,1A");
+    EXPECT_EQ(l[3], "2,Pr\xC3\xA9sence,1B");
+}
+
+TEST(PodxtReader, ChannelLabels)
+{
+    const std::pair<int, const char*> cases[] = {{0, "1A"}, {3, "1D"}, {4, "2A"}, {127, "32D"}, {128, "33A"},
+                                                 {-1, ""}};
+    for (const auto& [n, label] : cases)
+        EXPECT_EQ(PresetListBuilders::calcPODPresetFromNumber(n), QString::fromLatin1(label)) << n;
+}
