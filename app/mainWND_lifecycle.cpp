@@ -42,8 +42,8 @@ void readPrefs(mainWND* w)
 void writePrefs(mainWND* w)
 {
     Preferences p;
-    p.midiIn = w->midiInPortPU->currentText();
-    p.midiOut = w->midiOutPortPU->currentText();
+    p.midiIn = w->midiInChoice();
+    p.midiOut = w->midiOutChoice();
     p.deviceNumber = w->midiCHPU->currentText();
     p.windowLeft = GLOBAL_VARS::gWinPLeft;
     p.windowTop = GLOBAL_VARS::gWinPTop;
