@@ -254,7 +254,7 @@ void mainWND::connectTimer_Action()
 {
     // Nothing goes out between the blocks of a dump, and no tick runs inside a link box:
     // the tick waits for the next one.
-    if (sendInProgress || linkBoxesOpen > 0)
+    if (sendInProgress || linkBoxesOpen > 0 || !connectTimer->isActive())
         return;
     ++introCounter;
     if (introWND* w = introWND::existing())
