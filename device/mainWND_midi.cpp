@@ -7,6 +7,7 @@
 #include "platform/UserInteraction.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -78,6 +79,10 @@ void mainWND::openMidiClientListen()
         return;
     }
     midiPort = std::make_unique<MyMidiPort>();
+    midiPort->writeFailed = [this](const QString& path, const QString& reason) {
+        linkMessage(QStringLiteral("Unable to save ") + QFileInfo(path).fileName() + QStringLiteral(".") +
+                    QLatin1Char('\n') + reason);
+    };
     midiPort->assembler().setHandlers({
         .message = [this](const std::uint8_t* m, int n) { parseSysEx(m, n); },
         .overflow = [this] { linkMessage(kOverflowText); },
