@@ -3,6 +3,7 @@
 #include "VornVersion.h"
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
+#include "platform/UserInteraction.h"
 
 #include <QStyleFactory>
 
@@ -18,5 +19,7 @@ App::App(int& argc, char** argv)
 void App::Event_Open()
 {
     GLOBAL_VARS::gFoundFCB1010 = false;
-    GLOBAL_VARS::gSetupSupportFolders();
+    // Reported once, at start; what failed is tried again at the next start.
+    if (const QStringList problems = GLOBAL_VARS::gSetupSupportFolders(); !problems.isEmpty())
+        UI::message(nullptr, problems.join(QLatin1Char('\n')));
 }

@@ -22,11 +22,11 @@ bool itemExists(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-void ensureFolder(const QString& path)
+void ensureFolder(const QString& path, QStringList& problems)
 {
     // mkdir() gives a new folder the default mode less the umask; an existing item is left alone.
-    if (!itemExists(path))
-        QDir().mkdir(path);
+    if (!itemExists(path) && !QDir().mkdir(path))
+        problems << QStringLiteral("Unable to create the folder ") + path + QLatin1Char('.');
 }
 
 } // namespace
@@ -52,16 +52,18 @@ QByteArray readResource(const char* name)
     return file.readAll();
 }
 
-void seed(const BuiltInList& list, const QByteArray& text)
+void seed(const BuiltInList& list, const QByteArray& text, QStringList& problems)
 {
     const QString path = QDir(folder(list.folder)).filePath(QString::fromUtf8(list.fileName));
     // An empty text means the install lacks the list: writing an empty file now would keep the
-    // list from ever being seeded, since an existing file is never replaced.
-    if (text.isEmpty() || itemExists(path))
+    // list from ever being seeded. An empty file left by an earlier start is no user's list.
+    const QFileInfo info(path);
+    const bool leftEmpty = info.isFile() && !info.isSymLink() && info.size() == 0;
+    if (text.isEmpty() || (itemExists(path) && !leftEmpty))
         return;
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size())
-        file.commit();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        problems << QStringLiteral("Unable to save ") + path + QStringLiteral(". ") + file.errorString();
 }
 
 } // namespace
@@ -103,26 +105,36 @@ QString folder(const char* name) { return QDir(vornFolder()).filePath(QString::f
 
 namespace GLOBAL_VARS {
 
-void gSetupSupportFolders()
+QStringList gSetupSupportFolders()
 {
     using namespace DataFolders;
+    QStringList problems;
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataFolder.isEmpty())
-        return;
+        return problems;
     // The application-data folder's own parents (~/.local) may be missing on a fresh account.
-    if (!itemExists(dataFolder))
-        QDir().mkpath(dataFolder);
-    ensureFolder(vornFolder());
+    if (!itemExists(dataFolder) && !QDir().mkpath(dataFolder)) {
+        problems << QStringLiteral("Unable to create the folder ") + dataFolder + QLatin1Char('.');
+        return problems;
+    }
+    ensureFolder(vornFolder(), problems);
+    if (!QFileInfo(vornFolder()).isDir()) {
+        // Nothing inside it can be made either: one line says it all.
+        if (problems.isEmpty())
+            problems << QStringLiteral("Unable to create the folder ") + vornFolder() + QLatin1Char('.');
+        return problems;
+    }
 
     const char* const order[] = {kControlSurfaceReference, kControlReference, kPresetReference};
     for (const char* name : order) {
-        ensureFolder(folder(name));
+        ensureFolder(folder(name), problems);
         for (std::size_t i = 0; i < kBuiltInLists.size(); ++i)
-            if (std::string_view(kBuiltInLists[i].folder) == name)
-                seed(kBuiltInLists[i], builtInText(static_cast<int>(i)));
+            if (std::string_view(kBuiltInLists[i].folder) == name && QFileInfo(folder(name)).isDir())
+                seed(kBuiltInLists[i], builtInText(static_cast<int>(i)), problems);
     }
-    ensureFolder(folder(kDataFolder));
-    ensureFolder(folder(kComments));
+    ensureFolder(folder(kDataFolder), problems);
+    ensureFolder(folder(kComments), problems);
+    return problems;
 }
 
 bool gRBPermissions(const QString& path, const QString& octal)

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace DataFolders {
@@ -64,11 +65,11 @@ QString folder(const char* name);
 namespace GLOBAL_VARS {
 
 // Completes the data-folder tree and seeds the built-in lists; called once at start,
-// before the main window is built. Shows nothing and reports nothing: a folder or file that
-// cannot be made is left missing, and whoever reads it later finds it so.
-// A built-in list whose text is empty (its resource missing) is not written, so that a later
-// start from a complete install still seeds it.
-void gSetupSupportFolders();
+// before the main window is built. Returns one line per folder or list that could not be
+// made (its name and the reason), for the caller to show once; what failed is tried again
+// at the next start. A built-in list whose text is empty (its resource missing) is not
+// written, and a list left empty by an earlier start is written again.
+QStringList gSetupSupportFolders();
 
 // Sets the permission bits of a file or folder from octal digits ("755").
 // Returns false, changing nothing, when the text is not an octal number up to 777 or the item

@@ -158,21 +158,27 @@ Preferences readPreferences(const QString& path)
     return decodePreferences(file.read(kPreferencesMaxSize));
 }
 
-bool writePreferences(const QString& path, const Preferences& prefs)
+bool writePreferences(const QString& path, const Preferences& prefs, QString* error)
 {
+    auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
     if (path.isEmpty())
-        return false;
+        return fail(QStringLiteral("The system names no configuration folder."));
     // A fresh account may not have its configuration folder yet.
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return fail(QStringLiteral("The folder ") + folder + QStringLiteral(" could not be created."));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return fail(file.errorString());
     const QByteArray bytes = encodePreferences(prefs);
     // An unfinished QSaveFile is discarded, leaving the earlier file in place.
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return fail(file.errorString());
+    return true;
 }
 
 QString preferencesPath()

@@ -55,7 +55,8 @@ Preferences readPreferences(const QString& path);
 
 // Replaces the file as a whole (QSaveFile), creating its folder when missing.
 // false when the file could not be written; an earlier file is then left as it was.
-bool writePreferences(const QString& path, const Preferences& prefs);
+// *error, when given, receives the system's reason for a failure.
+bool writePreferences(const QString& path, const Preferences& prefs, QString* error = nullptr);
 
 // "Vorn Preferences" in the user's configuration folder; empty when the system names none.
 QString preferencesPath();

@@ -4,6 +4,7 @@
 #include "app/GLOBAL_VARS.h"
 #include "app/PreferencesFile.h"
 #include "mainwindow/mainWND.h"
+#include "platform/UserInteraction.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -42,8 +43,8 @@ void readPrefs(mainWND* w)
 void writePrefs(mainWND* w)
 {
     Preferences p;
-    p.midiIn = w->midiInPortPU->currentText();
-    p.midiOut = w->midiOutPortPU->currentText();
+    p.midiIn = w->midiInChoice();
+    p.midiOut = w->midiOutChoice();
     p.deviceNumber = w->midiCHPU->currentText();
     p.windowLeft = GLOBAL_VARS::gWinPLeft;
     p.windowTop = GLOBAL_VARS::gWinPTop;
@@ -58,7 +59,9 @@ void writePrefs(mainWND* w)
     w->rememberMiniPosition();
     p.miniLeft = w->butWNDLeft;
     p.miniTop = w->butWNDTop;
-    writePreferences(preferencesPath(), p);
+    QString reason;
+    if (!writePreferences(preferencesPath(), p, &reason))
+        UI::message(w, QStringLiteral("Unable to save Vorn Preferences.") + QLatin1Char('\n') + reason);
 }
 } // namespace
 

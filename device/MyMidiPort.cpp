@@ -29,7 +29,7 @@ QString MyMidiPort::debugFolder()
 
 void MyMidiPort::setDebugFolderOverride(const QString& folder) { debugOverride() = folder; }
 
-bool MyMidiPort::writeDebugFile(const QString& name, const std::uint8_t* data, int length)
+QString MyMidiPort::writeDebugFile(const QString& name, const std::uint8_t* data, int length)
 {
     int n = length;
     for (int i = 0; i < length; ++i) {
@@ -39,22 +39,33 @@ bool MyMidiPort::writeDebugFile(const QString& name, const std::uint8_t* data, i
         }
     }
     const QString folder = debugFolder();
-    QDir().mkpath(folder);
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("The folder ") + folder + QStringLiteral(" could not be created.");
     QSaveFile file(folder + QLatin1Char('/') + name);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(reinterpret_cast<const char*>(data), n);
-    return file.commit();
+    if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(data), n) != n || !file.commit())
+        return file.errorString();
+    return {};
+}
+
+void MyMidiPort::report(const QString& name, const QString& reason)
+{
+    // Once a run: the next message of a burst would fail the same way.
+    if (reason.isEmpty() || m_reported)
+        return;
+    m_reported = true;
+    if (writeFailed)
+        writeFailed(debugFolder() + QLatin1Char('/') + name, reason);
 }
 
 void MyMidiPort::dumpSysex(const std::uint8_t* data, int length)
 {
-    // A file that cannot be written is not worth interrupting the MIDI input for.
-    writeDebugFile(QStringLiteral("Debug_Midi_Sysex_") + QString::number(debugCounter), data, length);
+    const QString name = QStringLiteral("Debug_Midi_Sysex_") + QString::number(debugCounter);
+    report(name, writeDebugFile(name, data, length));
     ++debugCounter;
 }
 
 void MyMidiPort::dumpA0(const std::uint8_t* data, int length)
 {
-    writeDebugFile(QStringLiteral("INTERFACE_SYSEX_ERROR"), data, length);
+    const QString name = QStringLiteral("INTERFACE_SYSEX_ERROR");
+    report(name, writeDebugFile(name, data, length));
 }

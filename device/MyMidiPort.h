@@ -7,6 +7,7 @@
 #include "platform/MidiService.h"
 
 #include <QString>
+#include <functional>
 
 class MyMidiPort {
 public:
@@ -32,6 +33,13 @@ public:
     MidiPortRef handle = 0;
 
 private:
-    static bool writeDebugFile(const QString& name, const std::uint8_t* data, int length);
+    // Empty when written, else the reason.
+    static QString writeDebugFile(const QString& name, const std::uint8_t* data, int length);
+    void report(const QString& name, const QString& reason);
+    bool m_reported = false;
+
+public:
+    // Told about the first debug file of the run that could not be written.
+    std::function<void(const QString& path, const QString& reason)> writeFailed;
     SysexAssembler m_assembler;
 };

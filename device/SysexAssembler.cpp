@@ -35,26 +35,49 @@ void SysexAssembler::empty()
     m_grab = false;
 }
 
+namespace {
+// MIDI lets real-time bytes (clock, start, stop, active sensing, reset) appear anywhere,
+// even inside a SysEx message; they belong to no other message.
+constexpr bool realTime(std::uint8_t byte) { return byte >= 0xF8; }
+} // namespace
+
 void SysexAssembler::readPacket(const MidiPacket& packet)
 {
     if (packet.data.empty())
         return;
     if (!m_grab) {
+        // Real-time bytes ahead of a message stand on their own and are not ours to follow.
+        if (realTime(packet.data[0])) {
+            const auto first = std::find_if_not(packet.data.begin(), packet.data.end(), realTime);
+            if (first == packet.data.end())
+                return;
+            readPacket(MidiPacket{packet.timeStamp, std::vector<std::uint8_t>(first, packet.data.end())});
+            return;
+        }
         if (packet.data[0] == 0xF0)
             startMessage(packet);
         else
             channelMessage(packet);
         return;
     }
-    // Every byte belongs to the message until its F7, whatever its value
-    // (real-time bytes, status bytes, even another F0).
-    for (std::uint8_t byte : packet.data) {
+    collect(packet.data.data(), static_cast<int>(std::min<std::size_t>(packet.data.size(), INT32_MAX)));
+}
+
+void SysexAssembler::collect(const std::uint8_t* data, int size)
+{
+    // Every byte belongs to the message until its F7 (status bytes, even another F0),
+    // except real-time bytes, which are not part of it and do not end it.
+    for (int j = 0; j < size; ++j) {
+        const std::uint8_t byte = data[j];
+        if (realTime(byte))
+            continue;
         (*m_buffer)[static_cast<std::size_t>(m_offset++)] = byte;
         if (m_offset >= kBufferSize) {
             drop();
             return;
         }
         if (byte == 0xF7) {
+            // Bytes after the F7 in this packet are not looked at.
             deliver(m_offset);
             return;
         }
@@ -70,16 +93,8 @@ void SysexAssembler::startMessage(const MidiPacket& packet)
         return;
     }
     m_grab = true;
-    m_offset = size;
-    for (int j = 0; j < size; ++j) {
-        const std::uint8_t byte = packet.data[static_cast<std::size_t>(j)];
-        (*m_buffer)[static_cast<std::size_t>(j)] = byte;
-        if (byte == 0xF7) {
-            // Bytes after the F7 in this packet are not looked at.
-            deliver(j + 1);
-            return;
-        }
-    }
+    m_offset = 0;
+    collect(packet.data.data(), size);
 }
 
 void SysexAssembler::channelMessage(const MidiPacket& packet)

@@ -44,6 +44,7 @@ public:
 private:
     void readPacket(const MidiPacket& packet);
     void startMessage(const MidiPacket& packet);
+    void collect(const std::uint8_t* data, int size);
     void channelMessage(const MidiPacket& packet);
     void deliver(int length);
     void drop();

@@ -5,12 +5,11 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <algorithm>
 
 void mainWND::buildSysex()
 {
     DumpCodec::build(sysexFCB, GLOBAL_VARS::gFCB, GLOBAL_VARS::gFCBGlobal, GLOBAL_VARS::gFCBRelays,
-                     static_cast<std::uint8_t>((midiChannel & 0x0F) + 1));
+                     static_cast<std::uint8_t>((midiChannel & 0x0F) + 1), dumpUnread);
 }
 
 void mainWND::buildFCBListSysx(const std::uint8_t* dump, int length)
@@ -18,7 +17,7 @@ void mainWND::buildFCBListSysx(const std::uint8_t* dump, int length)
     if (dump == nullptr || length < DumpCodec::kMinReadable)
         return;
     DumpCodec::unpack({dump, static_cast<std::size_t>(length)}, GLOBAL_VARS::gFCB, GLOBAL_VARS::gFCBGlobal,
-                      GLOBAL_VARS::gFCBRelays);
+                      GLOBAL_VARS::gFCBRelays, &dumpUnread);
     showChannelPopups();
     GLOBAL_VARS::gSw1Latch = DumpCodec::switch1Latches(GLOBAL_VARS::gFCBRelays);
     StaticText1[16]->setVisible(GLOBAL_VARS::gSw1Latch);
@@ -32,8 +31,8 @@ void mainWND::showChannelPopups()
 {
     masterBypass = true;
     for (std::size_t n = 0; n < GLOBAL_VARS::gFCBGlobal.size(); ++n) {
-        // A channel byte above 15 cannot be shown: the popup shows channel 16 and the byte stays as it came.
-        fcbMIDIChannel[n]->setCurrentIndex(std::min<int>(GLOBAL_VARS::gFCBGlobal[n], 15));
+        // A channel byte above 15 shows the channel it is sent on; the byte stays as it came.
+        fcbMIDIChannel[n]->setCurrentIndex(GLOBAL_VARS::gFCBGlobal[n] & 0x0F);
     }
     masterBypass = false;
 }

@@ -53,18 +53,56 @@ void mainWND::sendRequest(FcbProtocol::Request r)
     const auto bytes = FcbProtocol::request(r, midiChannel);
     const int result = sendSysexBytes(QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (result != MidiError::NoError)
-        UI::message(this, errorText(QStringLiteral("Unable to identify midi device"), result));
+        linkMessage(errorText(QStringLiteral("Unable to identify midi device"), result));
+}
+
+void mainWND::linkMessage(const QString& text)
+{
+    // The polling timer waits while a link box is open, so boxes never stack.
+    ++linkBoxesOpen;
+    UI::message(this, text);
+    --linkBoxesOpen;
 }
 
 void mainWND::sendIdentifyFirmware() { sendRequest(FcbProtocol::Request::Identify); }
 
 void mainWND::getFCBPresetsALL()
 {
+    // Nothing goes out inside a dump being sent: the request follows the send.
+    if (sendInProgress) {
+        dumpRequestAfterSend = true;
+        return;
+    }
     emptyMidiBuffer();
     sendRequest(FcbProtocol::Request::Dump);
+    if (!dumpTimer) {
+        dumpTimer = new QTimer(this);
+        dumpTimer->setObjectName(QStringLiteral("dumpTimer"));
+        dumpTimer->setSingleShot(true);
+        dumpTimer->setInterval(kDumpWaitMs);
+        connect(dumpTimer, &QTimer::timeout, this, &mainWND::dumpTimer_Action);
+    }
+    dumpTimer->start();
 }
 
-void mainWND::sendGetCurrentPreset() { sendRequest(FcbProtocol::Request::CurrentPreset); }
+void mainWND::dumpTimer_Action()
+{
+    // An interface that drops long SysEx never brings the dump: say so rather than turn the wheel forever.
+    dumpTimer->stop();
+    emptyMidiBuffer();
+    showProgressWheel(false);
+    productNameST->setText(QStringLiteral("FCB1010 did not send its memory"));
+    setPowerLamp(PowerLamp::Red);
+}
+
+void mainWND::sendGetCurrentPreset()
+{
+    if (sendInProgress) {
+        presetRequestAfterSend = true;
+        return;
+    }
+    sendRequest(FcbProtocol::Request::CurrentPreset);
+}
 
 // ---------------------------------------------------------------- router
 
@@ -92,13 +130,13 @@ void mainWND::parseSysEx(const std::uint8_t* message, int length)
         break;
     case MessageKind::InterfaceError:
         productNameST->setText(QStringLiteral("MIDI Interface Err"));
-        UI::message(this, QStringLiteral("Perform a factory RESET on the FCB1010") + QLatin1Char('\n') +
+        linkMessage(QStringLiteral("Perform a factory RESET on the FCB1010") + QLatin1Char('\n') +
                               QStringLiteral("and ensure MERGE is disabled."));
         firmwareVersion = -1;
         break;
     case MessageKind::Unrecognised:
         productNameST->setText(QStringLiteral("Unknown firmware"));
-        UI::message(this, QStringLiteral("Interface SYSEX Error: ") + FcbProtocol::codeText(c.code) +
+        linkMessage(QStringLiteral("Interface SYSEX Error: ") + FcbProtocol::codeText(c.code) +
                               QLatin1Char('\n') + QStringLiteral("Please send this number to Frelmont Support"));
         firmwareVersion = -1;
         if (midiPort)
@@ -111,6 +149,7 @@ void mainWND::parseSysEx(const std::uint8_t* message, int length)
 void mainWND::endPollingRun()
 {
     connectTimer->stop();
+    memoryAtStart.reset();
     introWND::closeShared();
 }
 
@@ -131,6 +170,8 @@ void mainWND::afterIdentifyReply(const std::uint8_t* message, int length)
 
 void mainWND::receiveDump(const std::uint8_t* message, int length)
 {
+    if (dumpTimer)
+        dumpTimer->stop();
     if (UI::instance().keyboardModifiers().testFlag(Qt::ShiftModifier) && midiPort)
         midiPort->dumpSysex(message, length);
     // A dump ends a polling run as a reply does, so no later tick loads the default data over it.
@@ -168,11 +209,36 @@ void mainWND::showProgressWheel(bool on)
 
 // ---------------------------------------------------------------- polling
 
-void mainWND::startPolling()
+bool mainWND::startPolling(PollingStart from)
 {
+    // Polling without a working client or an output only stacks error boxes: say why, once.
+    if (!midiUsable() || currentDest == 0) {
+        connectTimer->stop();
+        introWND::closeShared();
+        showProgressWheel(false);
+        productNameST->setText(midiUsable() ? QStringLiteral("No MIDI destination chosen")
+                                            : QStringLiteral("MIDI not available"));
+        setPowerLamp(PowerLamp::Red);
+        return false;
+    }
+    // Only the run at start may put the default data in place of what is shown, and only
+    // while nothing else has been loaded or edited since.
+    if (from == PollingStart::AtStart)
+        memoryAtStart = MemoryImage{GLOBAL_VARS::gFCB, GLOBAL_VARS::gFCBGlobal, GLOBAL_VARS::gNotesFileName};
+    else
+        memoryAtStart.reset();
     connectTries = 6;
     startConnectTimer();
     showProgressWheel(true);
+    return true;
+}
+
+bool mainWND::nothingLoadedSinceStart() const
+{
+    return memoryAtStart && memoryAtStart->presets == GLOBAL_VARS::gFCB &&
+           memoryAtStart->channels == GLOBAL_VARS::gFCBGlobal &&
+           memoryAtStart->notesName == GLOBAL_VARS::gNotesFileName && !GLOBAL_VARS::gMadeChanges &&
+           !GLOBAL_VARS::gMadeNoteChanges;
 }
 
 void mainWND::startConnectTimer()
@@ -186,8 +252,9 @@ void mainWND::startConnectTimer()
 
 void mainWND::connectTimer_Action()
 {
-    // Nothing goes out between the blocks of a dump: the tick waits for the next one.
-    if (sendInProgress)
+    // Nothing goes out between the blocks of a dump, and no tick runs inside a link box:
+    // the tick waits for the next one.
+    if (sendInProgress || linkBoxesOpen > 0 || !connectTimer->isActive())
         return;
     ++introCounter;
     if (introWND* w = introWND::existing())
@@ -210,18 +277,30 @@ void mainWND::giveUpPolling()
     butSendSysex->setEnabled(false);
     butSync->setEnabled(false);
     emptyMidiBuffer();
-    setDefaultFCBData();
-    selectFirstPreset();
+    if (nothingLoadedSinceStart()) {
+        setDefaultFCBData();
+        selectFirstPreset();
+    }
+    memoryAtStart.reset();
     introWND::closeShared();
 }
 
 void mainWND::butReceive_Action()
 {
-    if (currentDest == 0 || sendInProgress)
+    if (sendInProgress)
+        return;
+    if (!midiUsable() || currentDest == 0) {
+        startPolling(PollingStart::Receive); // only says why
+        return;
+    }
+    // The received dump replaces the presets and the comments: ask first, as closing does.
+    if (GLOBAL_VARS::gMadeNoteChanges && noteAskSaveChanges())
+        return;
+    if (GLOBAL_VARS::gMadeChanges && handleAskSaveChanges())
         return;
     buildDefaultNotes();
     GLOBAL_VARS::gSetWindowModified(this, false);
-    startPolling();
+    startPolling(PollingStart::Receive);
 }
 
 void mainWND::butSync_Action()
@@ -305,11 +384,16 @@ void mainWND::setSendInProgress(bool on)
     }
     if (on)
         return;
-    if (requestAfterSend) {
-        requestAfterSend = false;
-        if (!simMode)
-            sendGetCurrentPreset();
+    // What the router and the timers held back goes out now, in the order it came.
+    if (dumpRequestAfterSend) {
+        dumpRequestAfterSend = false;
+        getFCBPresetsALL();
     }
+    const bool preset = presetRequestAfterSend || (requestAfterSend && !simMode);
+    presetRequestAfterSend = false;
+    requestAfterSend = false;
+    if (preset)
+        sendGetCurrentPreset();
     if (closeAfterSend) {
         closeAfterSend = false;
         QTimer::singleShot(0, this, [this] { close(); });
@@ -320,7 +404,7 @@ void mainWND::sendSysexToFCBFast(const QByteArray& dump)
 {
     const int result = sendSysexBytes(dump);
     if (result != MidiError::NoError)
-        UI::message(this, errorText(QStringLiteral("Unable to identify midi device"), result));
+        linkMessage(errorText(QStringLiteral("Unable to identify midi device"), result));
 }
 
 bool mainWND::sendDumpInBlocks(const QByteArray& dump, int blockSize, bool pauseAfterLast, QProgressBar* bar,
@@ -340,7 +424,7 @@ bool mainWND::sendDumpInBlocks(const QByteArray& dump, int blockSize, bool pause
             // A dump with a hole in it is no use to the controller: stop at the first failure.
             PagePanel2->setCurrentIndex(0);
             bar->setValue(0);
-            UI::message(this, errorText(QStringLiteral("Unable to send SYSEX"), result));
+            linkMessage(errorText(QStringLiteral("Unable to send SYSEX"), result));
             return false;
         }
         if (blockSize > 1 && (k < blocks - 1 || pauseAfterLast))

@@ -7,6 +7,7 @@
 #include "platform/UserInteraction.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -16,16 +17,28 @@ MidiService& midi() { return MidiServices::instance(); }
 const QString kOverflowText = QStringLiteral(
     "There appears to be a problem with the Midi interface. I am receiving incorrect amounts of data!");
 
-// Selects the first row whose whole text equals the saved text, ignoring case; else row 0.
-void selectSavedRow(QComboBox* popup, const QString& saved)
+// The row a port list starts on when nothing saved applies: ALSA lists its own "Midi Through"
+// first, and it is never the choice while another port exists.
+int defaultPortRow(const QComboBox* popup)
+{
+    for (int row = 0; row < popup->count(); ++row)
+        if (!popup->itemText(row).contains(QStringLiteral("Midi Through"), Qt::CaseInsensitive))
+            return row;
+    return 0;
+}
+
+// Selects the first row whose whole text equals the saved text, ignoring case; else the
+// default row. Returns whether the saved port was there.
+bool selectSavedRow(QComboBox* popup, const QString& saved)
 {
     for (int row = 0; row < popup->count(); ++row) {
         if (popup->itemText(row).compare(saved, Qt::CaseInsensitive) == 0) {
             popup->setCurrentIndex(row);
-            return;
+            return true;
         }
     }
-    popup->setCurrentIndex(0);
+    popup->setCurrentIndex(defaultPortRow(popup));
+    return false;
 }
 } // namespace
 
@@ -62,13 +75,17 @@ void mainWND::openMidiClientListen()
     midiClient = midi().createClient(QStringLiteral("DUDEZI"));
     if (*midiClient != 0) {
         UI::message(this, QStringLiteral("MidiClient Init failed: ") + QString::number(*midiClient));
-        BUTSymMode->setEnabled(false);
+        showNoMidi();
         return;
     }
     midiPort = std::make_unique<MyMidiPort>();
+    midiPort->writeFailed = [this](const QString& path, const QString& reason) {
+        linkMessage(QStringLiteral("Unable to save ") + QFileInfo(path).fileName() + QStringLiteral(".") +
+                    QLatin1Char('\n') + reason);
+    };
     midiPort->assembler().setHandlers({
         .message = [this](const std::uint8_t* m, int n) { parseSysEx(m, n); },
-        .overflow = [this] { UI::message(this, kOverflowText); },
+        .overflow = [this] { linkMessage(kOverflowText); },
         .followChannelMessages = [] { return GLOBAL_VARS::gFoundFCB1010; },
         .startRequestTimer = [this] { startRequestTimer(); },
         .controlChange = [this](const MidiPacket& p) { parseCtrlChange(p); },
@@ -79,7 +96,7 @@ void mainWND::openMidiClientListen()
     });
     if (midiPort->handle == 0) {
         UI::message(this, QStringLiteral("There was an error: ") + QString::number(midi().clientError()));
-        BUTSymMode->setEnabled(false);
+        showNoMidi();
         return;
     }
     if (midi().sourceCount() == 0 || midi().destinationCount() == 0) {
@@ -87,12 +104,18 @@ void mainWND::openMidiClientListen()
         midiInPortPU->addItem(QStringLiteral("No sources found"));
         midiInPortPU->setCurrentIndex(0);
         bypassMidiConnect = false;
-        productNameST->setText(QStringLiteral("No MIDI sources found"));
-        setDefaultFCBData();
-        setFootButton(0);
-        showPresetData();
-        BUTSymMode->setEnabled(false);
+        showNoMidi();
     }
+}
+
+void mainWND::showNoMidi()
+{
+    // Nothing will poll, so the strip must not keep saying "Polling MIDI devices...".
+    productNameST->setText(QStringLiteral("No MIDI sources found"));
+    setDefaultFCBData();
+    setFootButton(0);
+    showPresetData();
+    BUTSymMode->setEnabled(false);
 }
 
 void mainWND::openMidiClientOut()
@@ -110,6 +133,8 @@ void mainWND::setupMidiSources()
     const bool portReady = midiUsable() && midiPort && midiPort->handle != 0;
     const int count = portReady ? midi().sourceCount() : 0;
     if (count == 0) {
+        // A start without the interface plugged in does not forget the user's choice.
+        keptMidiIn = GLOBAL_VARS::gMidiIN;
         midiInPortPU->addItem(QStringLiteral("No sources found"));
         midiInPortPU->setCurrentIndex(0);
         bypassMidiConnect = false;
@@ -123,7 +148,7 @@ void mainWND::setupMidiSources()
     if (!GLOBAL_VARS::gMidiIN.isEmpty())
         setMidiSelectINDefault();
     else
-        midiInPortPU->setCurrentIndex(0);
+        midiInPortPU->setCurrentIndex(defaultPortRow(midiInPortPU));
     oldMidiSourceOffset = midiInPortPU->currentIndex();
     midi().connectSource(midiPort->handle, midiSources[static_cast<std::size_t>(oldMidiSourceOffset)]);
     bypassMidiConnect = false;
@@ -136,6 +161,7 @@ void mainWND::setupMidiDestinations()
     midiOutPortPU->clear();
     const int count = midiUsable() ? midi().destinationCount() : 0;
     if (count == 0) {
+        keptMidiOut = GLOBAL_VARS::gMidiOUT;
         midiOutPortPU->addItem(QStringLiteral("No destinations found"));
         midiOutPortPU->setCurrentIndex(0);
         bypassMidiConnect = false;
@@ -150,14 +176,27 @@ void mainWND::setupMidiDestinations()
         setMidiSelectOUTDefault();
         setMidiChannelDefault();
     } else {
-        midiOutPortPU->setCurrentIndex(0);
+        midiOutPortPU->setCurrentIndex(defaultPortRow(midiOutPortPU));
     }
     currentDest = midiDestinations[static_cast<std::size_t>(midiOutPortPU->currentIndex())];
     bypassMidiConnect = false;
 }
 
-void mainWND::setMidiSelectINDefault() { selectSavedRow(midiInPortPU, GLOBAL_VARS::gMidiIN); }
-void mainWND::setMidiSelectOUTDefault() { selectSavedRow(midiOutPortPU, GLOBAL_VARS::gMidiOUT); }
+void mainWND::setMidiSelectINDefault()
+{
+    keptMidiIn = selectSavedRow(midiInPortPU, GLOBAL_VARS::gMidiIN) ? QString() : GLOBAL_VARS::gMidiIN;
+}
+
+void mainWND::setMidiSelectOUTDefault()
+{
+    keptMidiOut = selectSavedRow(midiOutPortPU, GLOBAL_VARS::gMidiOUT) ? QString() : GLOBAL_VARS::gMidiOUT;
+}
+
+QString mainWND::midiInChoice() const { return keptMidiIn.isEmpty() ? midiInPortPU->currentText() : keptMidiIn; }
+QString mainWND::midiOutChoice() const
+{
+    return keptMidiOut.isEmpty() ? midiOutPortPU->currentText() : keptMidiOut;
+}
 
 void mainWND::setMidiChannelDefault()
 {
@@ -180,6 +219,7 @@ void mainWND::midiInPortPU_Change()
     const int row = midiInPortPU->currentIndex();
     if (row < 0 || row >= static_cast<int>(midiSources.size()))
         return;
+    keptMidiIn.clear(); // the user chose
     if (oldMidiSourceOffset >= 0 && oldMidiSourceOffset < static_cast<int>(midiSources.size()))
         midi().disconnectSource(midiPort->handle, midiSources[static_cast<std::size_t>(oldMidiSourceOffset)]);
     midi().connectSource(midiPort->handle, midiSources[static_cast<std::size_t>(row)]);
@@ -191,8 +231,10 @@ void mainWND::midiOutPortPU_Change()
     if (!midiUsable() || bypassMidiConnect)
         return;
     const int row = midiOutPortPU->currentIndex();
-    if (row >= 0 && row < static_cast<int>(midiDestinations.size()))
+    if (row >= 0 && row < static_cast<int>(midiDestinations.size())) {
         currentDest = midiDestinations[static_cast<std::size_t>(row)];
+        keptMidiOut.clear(); // the user chose
+    }
 }
 
 void mainWND::midiCHPU_Change()
@@ -220,7 +262,8 @@ void mainWND::showBufferSize()
 namespace {
 void sendChannelMessage(mainWND* w, const std::vector<std::uint8_t>& bytes, const QString& failure)
 {
-    if (!w->midiUsable())
+    // Nothing may go out inside a dump being sent.
+    if (!w->midiUsable() || w->sendInProgress)
         return;
     MidiPacketList list{MidiPacket{0, bytes}};
     if (midi().send(w->outport, w->currentDest, list) != MidiError::NoError)

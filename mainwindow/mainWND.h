@@ -198,6 +198,14 @@ public:
     QString endpointText(MidiEndpointRef endpoint);
     // True when the client was made and can be used.
     bool midiUsable() const;
+    // No usable MIDI: the status strip says so and the default data show with button 1 lit.
+    void showNoMidi();
+    // The port names the preferences keep: a saved name whose port was missing at this start
+    // is kept until the user chooses another port.
+    QString midiInChoice() const;
+    QString midiOutChoice() const;
+    QString keptMidiIn;
+    QString keptMidiOut;
 
     // ---- MIDI input port (device/mainWND_midi.cpp)
     void emptyMidiBuffer();
@@ -212,7 +220,11 @@ public:
     void getFCBPresetsALL();
     void sendGetCurrentPreset();
     void parseSysEx(const std::uint8_t* message, int length);
-    void startPolling();
+    // Who starts a polling run: only the run at start may load the default data when it gives up.
+    enum class PollingStart { AtStart, Receive, Preferences };
+    // Polls only with a working client and a chosen output; otherwise the status strip says why
+    // and false comes back.
+    bool startPolling(PollingStart from = PollingStart::AtStart);
     void startConnectTimer();
     void connectTimer_Action();
     void butReceive_Action();
@@ -220,6 +232,13 @@ public:
     void startRequestTimer();
     void requestTimer_Action();
     void UNOtimer_Action();
+    // The dump did not come within kDumpWaitMs of its request.
+    void dumpTimer_Action();
+    static constexpr int kDumpWaitMs = 5000;
+    QTimer* dumpTimer = nullptr; // made with the first dump request
+    // A message box of the link; the polling timer waits while one is open.
+    void linkMessage(const QString& text);
+    int linkBoxesOpen = 0;
     void butSendSysex_Action();
     void SendSysexToFCB();
     void sendSysexToFCBFast(const QByteArray& dump);
@@ -242,7 +261,9 @@ public:
     QPointer<loopbackWND> loopbackWindow;
     // One dump send at a time; what timers would send meanwhile waits for its end.
     bool sendInProgress = false;
-    bool requestAfterSend = false;
+    bool requestAfterSend = false;        // the request timer fired meanwhile
+    bool presetRequestAfterSend = false;  // a dump came in meanwhile
+    bool dumpRequestAfterSend = false;    // an identify reply came in meanwhile
     bool closeAfterSend = false;
 
     // MIDI objects. midiClient is the client's error code once made (0: usable).
@@ -264,6 +285,8 @@ public:
     bool masterBypass = false;
     // The last dump built by buildSysex.
     DumpCodec::Dump sysexFCB{};
+    // The bytes Vorn does not read, from the last dump received or opened; built dumps carry them.
+    DumpCodec::Unread dumpUnread = DumpCodec::Unread::fillers();
 
     // ---- Start-up and closing (app/mainWND_lifecycle.cpp)
     // The one main window: made, opened and started when none exists.
@@ -535,6 +558,14 @@ private:
     void afterIdentifyReply(const std::uint8_t* message, int length);
     void handLoopbackMessage(const std::uint8_t* message, int length);
     void endPollingRun();
+    // The memory as the run at start found it; empty for any other run.
+    struct MemoryImage {
+        std::array<std::uint8_t, 1600> presets;
+        std::array<std::uint8_t, 10> channels;
+        QString notesName;
+    };
+    std::optional<MemoryImage> memoryAtStart;
+    bool nothingLoadedSinceStart() const;
     void giveUpPolling();
     void setSendInProgress(bool on);
     bool sendDumpInBlocks(const QByteArray& dump, int blockSize, bool pauseAfterLast, QProgressBar* bar, int page);

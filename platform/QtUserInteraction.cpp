@@ -7,7 +7,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace {
 std::unique_ptr<UserInteraction>& current()
@@ -86,5 +87,9 @@ Qt::KeyboardModifiers QtUserInteraction::keyboardModifiers() { return QApplicati
 
 void QtUserInteraction::pause(double seconds)
 {
-    QThread::usleep(static_cast<unsigned long>(seconds * 1e6));
+    // The window keeps painting and the progress keeps moving while a send pauses between
+    // blocks; the send lock keeps every other action out meanwhile.
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
 }

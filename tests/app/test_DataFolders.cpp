@@ -198,6 +198,30 @@ TEST_F(DataFoldersTest, AListWhoseTextIsMissingOrEmptyIsSeededByALaterCompleteSt
     EXPECT_EQ(contents(seededPath(empty)), resourceBytes(empty));
 }
 
+TEST_F(DataFoldersTest, AListLeftEmptyIsWrittenAgainAndABlockedFolderIsReportedOnce)
+{
+    EXPECT_TRUE(GLOBAL_VARS::gSetupSupportFolders().isEmpty());
+    const auto& list = DataFolders::kBuiltInLists[0];
+    const QString path = QDir(DataFolders::folder(list.folder)).filePath(QString::fromUtf8(list.fileName));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); // an earlier seed that wrote nothing
+    }
+    start();
+    EXPECT_FALSE(QFileInfo(path).size() == 0);
+
+    // A plain file where the Vorn folder belongs: one line, naming the folder.
+    ASSERT_TRUE(QDir(DataFolders::vornFolder()).removeRecursively());
+    {
+        QFile f(DataFolders::vornFolder());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    DataFolders::resetBuiltInTextsForTests();
+    const QStringList problems = GLOBAL_VARS::gSetupSupportFolders();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains(DataFolders::vornFolder()));
+}
+
 TEST_F(DataFoldersTest, BuiltInTextsAreReadOnceAndByTheirOwnFile)
 {
     using Accessor = QByteArray (*)();

@@ -125,7 +125,7 @@ TEST(DeviceLink, NoAnswerGivesUpAfterFiveRequests)
     VornHarness h;
     h.fcb->setIdentifyReply(std::nullopt);
     auto* w = h.open();
-    GLOBAL_VARS::gFCB.fill(0x55);
+    w->footButtonUP_Action(); // bank 1, no preset current: giving up shows preset 0 again
     for (int tick = 1; tick <= 5; ++tick) {
         h.tick();
         EXPECT_EQ(countRequests(*h.fcb, Request::Identify), tick);
@@ -199,6 +199,7 @@ TEST(DeviceLink, ReceiveSyncAndFollowingThePedalboard)
     // Receive: the modified mark goes, the memory is replaced by the new dump.
     GLOBAL_VARS::gSetWindowModified(w, true);
     fillMemory(*h.fcb, 5);
+    h.ui.boxAnswers.push_back(1); // "Don't Save"
     w->butReceive_Action();
     EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
     EXPECT_TRUE(w->connectTimer->isActive());

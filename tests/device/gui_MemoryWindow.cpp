@@ -18,13 +18,14 @@ TEST(MemoryWindow, UnpackingADumpFillsChannelsAndLatchLabelsWithoutMarking)
     switches[5] = 0x04; // switch 1 latches, switch 2 does not
     DumpCodec::Dump dump{};
     DumpCodec::build(dump, presets, channels, switches, 3);
+    dump[DumpCodec::channelPosition(9)] = 20; // building masks it; a dump from elsewhere may carry it
     GLOBAL_VARS::gMadeChanges = false;
     w->buildFCBListSysx(dump.data(), static_cast<int>(dump.size()));
     EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
     EXPECT_EQ(GLOBAL_VARS::gFCBGlobal, channels); // the popups did not write back
     for (std::size_t n = 0; n < 9; ++n)
         EXPECT_EQ(w->fcbMIDIChannel[n]->currentIndex(), channels[n]);
-    EXPECT_EQ(w->fcbMIDIChannel[9]->currentIndex(), 15); // a channel byte above 15 shows as 16
+    EXPECT_EQ(w->fcbMIDIChannel[9]->currentIndex(), 20 & 0x0F); // the channel it is sent on
     EXPECT_TRUE(GLOBAL_VARS::gSw1Latch);
     EXPECT_FALSE(GLOBAL_VARS::gSw2Latch);
     EXPECT_FALSE(w->StaticText1[16]->isHidden());

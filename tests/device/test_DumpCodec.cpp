@@ -158,5 +158,64 @@ TEST(DumpCodec, RealDumpsUnpackAndPackBackByteForByte)
             EXPECT_EQ(again[static_cast<std::size_t>(DumpCodec::channelPosition(n))],
                       raw[static_cast<std::size_t>(DumpCodec::channelPosition(n))]);
         EXPECT_TRUE(std::equal(raw.begin() + 2329, raw.begin() + 2351, again.begin() + 2329)) << qPrintable(name);
+
+        // With the bytes Vorn does not read kept from the dump, the whole dump comes back.
+        DumpCodec::Unread unread;
+        ASSERT_TRUE(DumpCodec::unpack(raw, m.presets, m.channels, m.switches, &unread));
+        EXPECT_NE(unread, DumpCodec::Unread::fillers()) << qPrintable(name); // the unit keeps data there
+        DumpCodec::Dump exact{};
+        DumpCodec::build(exact, m.presets, m.channels, m.switches, raw[4], unread);
+        EXPECT_TRUE(std::equal(raw.begin(), raw.end(), exact.begin())) << qPrintable(name);
+    }
+}
+
+TEST(DumpCodec, KeptBytesGoBackWhereTheyCameFrom)
+{
+    const Memory m = randomMemory(5);
+    DumpCodec::Unread kept = DumpCodec::Unread::fillers();
+    kept.tail = {0x81, 0x02, 0x7F};
+    kept.longRun[0] = 0x11;
+    kept.longRun.back() = 0x22;
+    kept.gap = 0x33;
+    kept.shortRun = {1, 2, 3, 4, 5, 6, 7};
+    DumpCodec::Dump d{};
+    DumpCodec::build(d, m.presets, m.channels, m.switches, 1, kept);
+    EXPECT_EQ(d[1839], 0x11);
+    EXPECT_EQ(d[2310], 0x22);
+    EXPECT_EQ(d[2318], 0x33);
+    EXPECT_EQ(d[2322], 1);
+    EXPECT_EQ(d[2328], 7);
+    Memory back;
+    DumpCodec::Unread again;
+    ASSERT_TRUE(DumpCodec::unpack(d, back.presets, back.channels, back.switches, &again));
+    EXPECT_EQ(back, m);
+    EXPECT_EQ(again, kept);
+}
+
+TEST(DumpCodec, NoByteFromMemoryCanPutAStatusByteInsideTheDump)
+{
+    // Channel bytes go out as the channel they stand for (0-15), every other byte with 7 bits.
+    struct Case {
+        std::uint8_t channel;
+        std::uint8_t onWire;
+    } cases[] = {{0x0F, 0x0F}, {0x10, 0x00}, {0x14, 0x04}, {0x8F, 0x0F}, {0xFF, 0x0F}};
+    for (const Case& c : cases) {
+        Memory m = randomMemory(c.channel);
+        m.channels.fill(c.channel);
+        m.switches.fill(0xC5);
+        DumpCodec::Unread odd = DumpCodec::Unread::fillers();
+        odd.longRun.fill(0xF7);
+        odd.gap = 0xF0;
+        odd.shortRun.fill(0x90);
+        odd.tail.fill(0xFF);
+        DumpCodec::Dump d{};
+        DumpCodec::build(d, m.presets, m.channels, m.switches, 0x81, odd);
+        for (int n = 0; n < 10; ++n)
+            EXPECT_EQ(d[static_cast<std::size_t>(DumpCodec::channelPosition(n))], c.onWire);
+        EXPECT_EQ(d[2329], 0x45);
+        for (std::size_t i = 1; i + 1 < d.size(); ++i)
+            ASSERT_LT(d[i], 0x80) << i;
+        EXPECT_EQ(d[0], 0xF0);
+        EXPECT_EQ(d[2351], 0xF7);
     }
 }

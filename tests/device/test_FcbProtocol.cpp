@@ -94,3 +94,29 @@ TEST(FcbProtocol, LoopbackIdIsSevenBitAndNotBehringer)
         EXPECT_LT(b, 0x80);
     EXPECT_FALSE(std::equal(std::begin(kLoopbackId), std::end(kLoopbackId), std::begin(kBehringer)));
 }
+
+TEST(FcbProtocol, FirmwareTableHoldsTheKnownCodesLabelsAndVersions)
+{
+    struct Row {
+        std::uint16_t code;
+        const char* label;
+        int version;
+    } const expected[] = {
+        {0x050D, "Behringer FCB1010 - 1.0", -1},   {0x0D0D, "Behringer FCB1010 - 2.1.0", 210},
+        {0x0E0D, "Behringer FCB1010 - 2.2.0", 220}, {0x120D, "Behringer FCB1010 - 2.3.12", 231},
+        {0x1B0D, "Behringer FCB1010 - 2.4.1b", 241}, {0x1C0D, "Behringer FCB1010 - 2.4.1c", 241},
+        {0x1E0D, "Behringer FCB1010 - 2.5.1E", 251}, {0x000E, "Uno FCB1010 - 1.0.0", -1},
+        {0x010E, "Uno FCB1010 - 1.0.1", -1},        {0x020E, "Uno FCB1010 - 1.0.2a", -1},
+        {0x030E, "Uno FCB1010 - 1.0.2b", -1},       {0x040E, "Uno FCB1010 - 1.0.2c", -1},
+        {0x050E, "Uno FCB1010 - 1.0.2d", -1},       {0x001E, "Uno FCB1010 - 1.0.2d", -1},
+        {0x060E, "Uno FCB1010 - 1.0.2e", -1},       {0x070E, "Uno FCB1010 - 1.0.2f", -1},
+        {0x011E, "Uno FCB1010 - 1.0.2e", -1},
+    };
+    for (const Row& r : expected) {
+        const auto f = FcbProtocol::findFirmware(r.code);
+        ASSERT_TRUE(f.has_value()) << std::hex << r.code;
+        EXPECT_STREQ(f->label, r.label) << std::hex << r.code;
+        EXPECT_EQ(f->version, r.version) << std::hex << r.code;
+    }
+    EXPECT_FALSE(FcbProtocol::findFirmware(0x0A00).has_value());
+}

@@ -65,19 +65,18 @@ TEST(SysexAssembler, ADumpArrivesWholeHoweverItIsCut)
     EXPECT_EQ(r.messages[0].size(), 2352u);
 }
 
-TEST(SysexAssembler, EveryByteInsideASysexBelongsToIt)
+TEST(SysexAssembler, EveryByteButRealTimeInsideASysexBelongsToIt)
 {
     Recorder r;
     r.follow = true;
     r.feed({0xF0, 0x00, 0x20});
-    r.feed({0xF8});             // clock
-    r.feed({0xFE});             // active sensing
+    r.feed({0xF8});             // clock: not part of it, does not end it
+    r.feed({0xFE});             // active sensing likewise
     r.feed({0xB0, 0x07, 0x40}); // a status byte
     r.feed({0xF0, 0x01});       // a new F0 does not restart
     r.feed({0x02, 0xF7, 0x90, 0x3C, 0x00}); // bytes after the F7 are not looked at
     ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_EQ(r.messages[0], (std::vector<std::uint8_t>{0xF0, 0x00, 0x20, 0xF8, 0xFE, 0xB0, 0x07, 0x40, 0xF0, 0x01,
-                                                         0x02, 0xF7}));
+    EXPECT_EQ(r.messages[0], (std::vector<std::uint8_t>{0xF0, 0x00, 0x20, 0xB0, 0x07, 0x40, 0xF0, 0x01, 0x02, 0xF7}));
     EXPECT_EQ(r.requestTimers, 0);
     EXPECT_TRUE(r.controlChanges.empty());
 }

@@ -41,6 +41,8 @@ EmulatedFcb1010::Reply EmulatedFcb1010::replyWithCode(std::uint16_t code) const
 
 DumpCodec::Dump EmulatedFcb1010::dump() const
 {
+    if (m_recorded)
+        return *m_recorded;
     DumpCodec::Dump d{};
     DumpCodec::build(d, m_presets, m_channels, m_switches, m_deviceByte);
     return d;

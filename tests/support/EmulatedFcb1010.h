@@ -59,6 +59,9 @@ public:
     std::array<std::uint8_t, 10>& channels() { return m_channels; }
     std::array<std::uint8_t, 22>& switches() { return m_switches; }
     DumpCodec::Dump dump() const;
+    // Its whole memory as a recorded dump, sent byte for byte as it is (fillers and all);
+    // the presets, channels and switches above then no longer apply.
+    void loadDump(const DumpCodec::Dump& recorded) { m_recorded = recorded; }
     void setCurrentPreset(int bank, int button);
 
     void setDumpChunkSize(int bytes) { m_chunkSize = bytes > 0 ? bytes : 1; }
@@ -95,6 +98,7 @@ private:
     std::array<std::uint8_t, 1600> m_presets{};
     std::array<std::uint8_t, 10> m_channels{};
     std::array<std::uint8_t, 22> m_switches{};
+    std::optional<DumpCodec::Dump> m_recorded;
     int m_bank = 0;
     int m_button = 0;
     int m_chunkSize = 256;

@@ -1,0 +1,244 @@
+// The pedalboard's memory end to end: recorded dumps opened, saved, received and sent back
+// byte for byte; real-time bytes inside a dump; nothing else on the wire inside a send;
+// channel bytes that the display, the wire and the dump agree on.
+
+#include "app/GLOBAL_VARS.h"
+#include "tests/support/VornHarness.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+const QString kFixtures = QStringLiteral(VORN_FIXTURES_DIR "/fcb1010-dumps");
+
+QStringList recordedDumps()
+{
+    return QDir(kFixtures).entryList({QStringLiteral("*.syx")}, QDir::Files, QDir::Name);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+DumpCodec::Dump asDump(const QByteArray& bytes)
+{
+    DumpCodec::Dump d{};
+    std::copy_n(reinterpret_cast<const std::uint8_t*>(bytes.constData()), d.size(), d.begin());
+    return d;
+}
+
+QByteArray bytes(const DumpCodec::Dump& d) { return QByteArray(reinterpret_cast<const char*>(d.data()), qsizetype(d.size())); }
+
+// Receives a dump from the emulated unit and answers the send instructions with "Send".
+void sendDump(VornHarness& h, int style)
+{
+    GLOBAL_VARS::gSYSEXSendStyle = style;
+    h.ui.boxAnswers.push_back(0);
+    h.w->butSendSysex_Action();
+}
+
+std::uint16_t readableFirmware()
+{
+    for (const auto& f : FcbProtocol::firmwareTable())
+        if (f.version > 0)
+            return f.code;
+    return 0;
+}
+
+} // namespace
+
+TEST(DumpIntegrity, RecordedDumpOpenedAndSavedAsSysexIsByteForByteTheSame)
+{
+    if (recordedDumps().isEmpty())
+        GTEST_SKIP() << "no recorded dumps";
+    for (const QString& name : recordedDumps()) {
+        VornHarness h({.withFcb = false, .prepare = {}});
+        auto* w = h.open();
+        const QString in = kFixtures + QLatin1Char('/') + name;
+        const QString out = h.home() + QStringLiteral("/again.syx");
+        h.ui.fileAnswers.push_back(in);
+        w->_FileOpen_Action();
+        h.ui.fileAnswers.push_back(out);
+        w->_FileSaveAsSYSEX_Action();
+        EXPECT_EQ(readFile(out), readFile(in)) << qPrintable(name);
+        EXPECT_TRUE(h.ui.boxes.empty()) << qPrintable(h.ui.boxTexts().join(QLatin1Char('|')));
+    }
+}
+
+TEST(DumpIntegrity, ADumpBuiltWithNoDumpSeenCarriesTheFillers)
+{
+    VornHarness h({.withFcb = false, .prepare = {}});
+    auto* w = h.open();
+    const QString out = h.home() + QStringLiteral("/new.syx");
+    h.ui.fileAnswers.push_back(out);
+    w->_FileSaveAsSYSEX_Action();
+    const QByteArray d = readFile(out);
+    ASSERT_EQ(d.size(), DumpCodec::kDumpSize);
+    EXPECT_EQ(d.mid(1839, 472), QByteArray(472, '\x7F'));
+    EXPECT_EQ(d.mid(2322, 7), QByteArray(7, '\x7F'));
+    EXPECT_EQ(d[2318], '\0');
+    EXPECT_EQ(static_cast<std::uint8_t>(d[7 + 228 * 8 + 7]) & 0x70, 0);
+}
+
+TEST(DumpIntegrity, ReceivedDumpGoesBackUnchangedAndAnEditChangesOnlyItsPreset)
+{
+    if (recordedDumps().isEmpty())
+        GTEST_SKIP() << "no recorded dumps";
+    for (const QString& name : recordedDumps()) {
+        const QByteArray recorded = readFile(kFixtures + QLatin1Char('/') + name);
+        VornHarness h;
+        h.fcb->loadDump(asDump(recorded));
+        auto* w = h.open();
+        h.tick();
+        h.deliver();
+        ASSERT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
+        sendDump(h, 0);
+        ASSERT_EQ(h.fcb->receivedDumps().size(), 1u);
+        EXPECT_EQ(h.fcb->receivedDumps()[0], recorded) << qPrintable(name);
+
+        // Preset 12 edited: only its bytes and the packing bytes of their groups may differ.
+        w->bankNumber = 1;
+        w->setFootButton(2);
+        ASSERT_EQ(w->presetNumber, 12);
+        w->togPCValue(0, (GLOBAL_VARS::gFCB[12 * 16] + 1) & 0x7F);
+        sendDump(h, 0);
+        ASSERT_EQ(h.fcb->receivedDumps().size(), 2u);
+        std::set<int> allowed;
+        for (int s = 12 * 16; s < 13 * 16; ++s) {
+            allowed.insert(7 + (s / 7) * 8 + s % 7);
+            allowed.insert(7 + (s / 7) * 8 + 7);
+        }
+        const QByteArray& edited = h.fcb->receivedDumps()[1];
+        int differences = 0;
+        for (int i = 0; i < recorded.size(); ++i) {
+            if (edited[i] != recorded[i]) {
+                ++differences;
+                EXPECT_TRUE(allowed.count(i)) << "position " << i;
+            }
+        }
+        EXPECT_GT(differences, 0);
+    }
+}
+
+TEST(DumpIntegrity, RealTimeBytesInsideADumpLeaveTheMemoryExact)
+{
+    if (recordedDumps().isEmpty())
+        GTEST_SKIP() << "no recorded dumps";
+    const QByteArray recorded = readFile(kFixtures + QLatin1Char('/') + recordedDumps().first());
+    const std::vector<std::uint8_t> raw(recorded.begin(), recorded.end());
+    auto chunk = [&](int from, int to) {
+        return std::vector<std::uint8_t>(raw.begin() + from, raw.begin() + to);
+    };
+    auto with = [](std::vector<std::uint8_t> v, std::size_t at, std::uint8_t rt) {
+        v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), rt);
+        return v;
+    };
+    struct Case {
+        const char* what;
+        MidiPacketList list;
+    } cases[] = {
+        {"clock inside one chunk", {{0, with(chunk(0, 2352), 1000, 0xF8)}}},
+        {"active sensing right after F0", {{0, with(chunk(0, 1200), 1, 0xFE)}, {0, chunk(1200, 2352)}}},
+        {"clock between chunks", {{0, chunk(0, 256)}, {0, {0xF8}}, {0, chunk(256, 2352)}}},
+        {"several kinds in every chunk",
+         {{0, with(chunk(0, 800), 400, 0xFA)}, {0, with(chunk(800, 1600), 0, 0xFC)}, {0, with(chunk(1600, 2352), 751, 0xF8)}}},
+    };
+    for (const Case& c : cases) {
+        VornHarness h;
+        h.fcb->setIdentifyReply(std::nullopt);
+        auto* w = h.open();
+        h.fcb->sendFromPedal(c.list);
+        h.deliver();
+        EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green) << c.what;
+        w->buildSysex();
+        EXPECT_EQ(bytes(w->sysexFCB), recorded) << c.what;
+        EXPECT_TRUE(h.ui.boxes.empty()) << c.what;
+    }
+}
+
+TEST(DumpIntegrity, NothingGoesOutInsideASendAndTheRouterRequestsFollowIt)
+{
+    for (int style : {1, 2, 3}) {
+        VornHarness h;
+        auto* w = h.open();
+        h.tick();
+        h.deliver();
+        h.net->clearRecords();
+        h.fcb->clearRecords();
+        w->buildSysex();
+        const QByteArray sent = bytes(w->sysexFCB);
+
+        // Between two blocks: an identify reply (the router would request the dump), an
+        // unrequested dump (it would request the current preset) and a channel message.
+        bool ran = false;
+        QTimer::singleShot(0, w, [&] {
+            ran = true;
+            h.fcb->sendFromPedal({{0, [&] {
+                                       const auto r = h.fcb->replyWithCode(readableFirmware());
+                                       return std::vector<std::uint8_t>(r.begin(), r.end());
+                                   }()}});
+            h.fcb->pushDump();
+            h.fcb->flush();
+            w->sendProgramChange(0, 5);
+        });
+        sendDump(h, style);
+        ASSERT_TRUE(ran) << style;
+        ASSERT_EQ(h.fcb->receivedDumps().size(), 1u) << style;
+        EXPECT_EQ(h.fcb->receivedDumps()[0], sent) << style;
+        EXPECT_TRUE(h.fcb->otherMessages().empty()) << style;
+        EXPECT_TRUE(h.net->packetSends().empty()) << style;
+        // After the blocks: the dump request, then the current-preset request.
+        const auto& sends = h.net->sysexSends();
+        ASSERT_GE(sends.size(), 2u);
+        QByteArray blocks;
+        for (std::size_t i = 0; i + 2 < sends.size(); ++i)
+            blocks += sends[i].data;
+        EXPECT_EQ(blocks, sent) << style;
+        EXPECT_EQ(static_cast<std::uint8_t>(sends[sends.size() - 2].data[6]), 0x4F) << style;
+        EXPECT_EQ(static_cast<std::uint8_t>(sends.back().data[6]), 0x45) << style;
+        h.deliver();
+        EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
+    }
+}
+
+TEST(DumpIntegrity, ChannelBytesAboveFifteenShowAndGoOutAsTheChannelSent)
+{
+    VornHarness h;
+    auto* w = h.open();
+    h.tick();
+    h.deliver();
+    // A data file whose channel bytes and switch-free bytes carry values no dump could hold.
+    QByteArray file(1610, '\0');
+    for (int i = 0; i < 1600; ++i)
+        file[i] = static_cast<char>(0x80 | (i & 0x7F));
+    const std::uint8_t channels[10] = {0x14, 0x9F, 0x10, 0xFF, 0x0F, 0, 0x25, 0x80, 0x33, 0x7E};
+    for (int n = 0; n < 10; ++n)
+        file[1600 + n] = static_cast<char>(channels[n]);
+    const QString path = h.home() + QStringLiteral("/odd.fcb");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(file);
+    f.close();
+    h.ui.fileAnswers.push_back(path);
+    w->_FileOpen_Action();
+    w->buildSysex();
+    for (int n = 0; n < 10; ++n) {
+        const int sentOn = channels[n] & 0x0F;
+        EXPECT_EQ(w->fcbMIDIChannel[static_cast<std::size_t>(n)]->currentIndex(), sentOn) << n;
+        EXPECT_EQ(w->sysexFCB[static_cast<std::size_t>(DumpCodec::channelPosition(n))], sentOn) << n;
+    }
+    for (std::size_t i = 1; i + 1 < w->sysexFCB.size(); ++i)
+        ASSERT_LT(w->sysexFCB[i], 0x80) << i;
+    h.net->clearRecords();
+    w->sendProgramChange(GLOBAL_VARS::gFCBGlobal[0], 5);
+    ASSERT_EQ(h.net->packetSends().size(), 1u);
+    ASSERT_FALSE(h.net->packetSends()[0].list.empty());
+    EXPECT_EQ(h.net->packetSends()[0].list[0].data[0], 0xC0 | (channels[0] & 0x0F));
+}

@@ -1,0 +1,266 @@
+// The link never throws the user's work away and never piles up boxes: polling only with a
+// usable output, one box at a time, a dump that never comes, Receive asking first, a give-up
+// that keeps what the user has, and the port choice kept across a start without the ports.
+
+#include "app/GLOBAL_VARS.h"
+#include "app/PreferencesFile.h"
+#include "app/prefsWND.h"
+#include "device/DefaultImage.h"
+#include "device/introWND.h"
+#include "tests/support/VornHarness.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using Request = FcbProtocol::Request;
+
+namespace {
+
+int countRequests(const EmulatedFcb1010& fcb, Request r)
+{
+    int n = 0;
+    for (const auto& q : fcb.requests())
+        n += q.request == r;
+    return n;
+}
+
+// Preferences answered with "OK" after a change of the device number.
+void preferencesOkWithNewDeviceNumber(VornHarness& h)
+{
+    h.ui.dialogAnswers.push_back([](QDialog* d) {
+        auto* p = static_cast<prefsWND*>(d);
+        p->midiCHPU->setCurrentIndex((p->midiCHPU->currentIndex() + 1) % 16);
+        p->buttonPressed = QStringLiteral("OK");
+        return 1;
+    });
+    h.w->_FilePreferences_Action();
+}
+
+bool memoryIs(std::uint8_t value)
+{
+    return std::all_of(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), [&](auto b) { return b == value; });
+}
+
+} // namespace
+
+TEST(LinkSafety, NoPollingWithoutAWorkingClientAndADestination)
+{
+    struct Case {
+        const char* what;
+        std::function<void(VirtualMidiService&)> prepare;
+        QStringList startBoxes;
+        QString why;
+    } cases[] = {
+        {"failed client", [](VirtualMidiService& n) { n.failCreateClient(-50); },
+         {QStringLiteral("MidiClient Init failed: -50")}, QStringLiteral("MIDI not available")},
+        {"no destination", [](VirtualMidiService& n) { n.addSource(QStringLiteral("In only")); }, {},
+         QStringLiteral("No MIDI destination chosen")},
+    };
+    for (const Case& c : cases) {
+        VornHarness h({.withFcb = false, .prepare = c.prepare});
+        auto* w = h.open();
+        // At start: the no-MIDI state, not "Polling MIDI devices...".
+        EXPECT_EQ(h.ui.boxTexts(), c.startBoxes) << c.what;
+        EXPECT_EQ(w->productNameST->text(), QStringLiteral("No MIDI sources found")) << c.what;
+        EXPECT_EQ(w->litFootButton, 0) << c.what;
+        const QByteArray image = DefaultImage::make();
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), reinterpret_cast<const char*>(GLOBAL_VARS::gFCB.data())));
+        EXPECT_FALSE(w->connectTimer->isActive()) << c.what;
+
+        GLOBAL_VARS::gFCB.fill(0x21);
+        GLOBAL_VARS::gNotesFileName = QStringLiteral("My comments");
+        preferencesOkWithNewDeviceNumber(h);
+        w->butReceive_Action();
+        for (int tick = 0; tick < 8; ++tick)
+            w->connectTimer_Action();
+        EXPECT_FALSE(w->connectTimer->isActive()) << c.what;
+        EXPECT_EQ(introWND::existing(), nullptr) << c.what;
+        EXPECT_FALSE(w->ProgressWheel1->isVisible()) << c.what;
+        EXPECT_EQ(w->productNameST->text(), c.why) << c.what;
+        EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Red) << c.what;
+        EXPECT_EQ(h.ui.boxTexts(), c.startBoxes) << c.what; // nothing more
+        EXPECT_TRUE(memoryIs(0x21)) << c.what;
+        EXPECT_EQ(GLOBAL_VARS::gNotesFileName, QStringLiteral("My comments")) << c.what;
+    }
+}
+
+TEST(LinkSafety, ThePollingTickWaitsWhileALinkBoxIsOpen)
+{
+    VornHarness h;
+    auto* w = h.open();
+    h.net->failSysexTo(h.fcb->destination(), -5);
+    int ticksInsideBoxes = 0;
+    h.ui.onBox = [&](const ScriptedInteraction::Box&) {
+        // The timer goes on firing while the box is open.
+        for (int i = 0; i < 6; ++i, ++ticksInsideBoxes)
+            w->connectTimer_Action();
+        EXPECT_NE(w->productNameST->text(), QStringLiteral("No FCB1010 found"));
+    };
+    h.tick();
+    EXPECT_EQ(h.ui.boxes.size(), 1u);
+    EXPECT_EQ(introWND::existing()->progress->value(), 1);
+    for (int tick = 2; tick <= 6; ++tick)
+        h.tick();
+    EXPECT_EQ(ticksInsideBoxes, 30);
+    EXPECT_EQ(h.ui.boxes.size(), 5u); // one per request, one after the other
+    EXPECT_EQ(w->productNameST->text(), QStringLiteral("No FCB1010 found"));
+    h.ui.onBox = nullptr;
+}
+
+TEST(LinkSafety, ADumpThatNeverComesStopsTheWheelAndReceiveTriesAgain)
+{
+    VornHarness h;
+    h.fcb->setAnswersDumpRequest(false);
+    auto* w = h.open();
+    h.tick();
+    h.deliver();
+    ASSERT_EQ(countRequests(*h.fcb, Request::Dump), 1);
+    ASSERT_NE(w->dumpTimer, nullptr);
+    EXPECT_TRUE(w->dumpTimer->isActive());
+    EXPECT_EQ(w->dumpTimer->interval(), 5000);
+    EXPECT_TRUE(w->ProgressWheel1->isVisible());
+    // Half a dump came; the rest was dropped by the interface.
+    const auto d = h.fcb->dump();
+    h.fcb->sendFromPedal({{0, std::vector<std::uint8_t>(d.begin(), d.begin() + 512)}});
+    h.deliver();
+    w->dumpTimer_Action();
+    EXPECT_FALSE(w->dumpTimer->isActive());
+    EXPECT_FALSE(w->ProgressWheel1->isVisible());
+    EXPECT_EQ(w->productNameST->text(), QStringLiteral("FCB1010 did not send its memory"));
+    EXPECT_FALSE(w->midiPort->assembler().collecting());
+    EXPECT_TRUE(h.ui.boxes.empty());
+    EXPECT_TRUE(w->butReceive->isEnabled());
+
+    h.fcb->setAnswersDumpRequest(true);
+    w->butReceive_Action();
+    h.tick();
+    h.deliver();
+    EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
+    EXPECT_FALSE(w->dumpTimer->isActive());
+}
+
+TEST(LinkSafety, ReceiveAsksBeforeReplacingModifiedData)
+{
+    struct Case {
+        int answer; // Save, Don't Save, Cancel
+        bool polls;
+        bool saved;
+    } cases[] = {{0, true, true}, {1, true, false}, {2, false, false}};
+    for (const Case& c : cases) {
+        VornHarness h;
+        h.fcb->setIdentifyReply(std::nullopt);
+        auto* w = h.open();
+        for (int tick = 0; tick < 6; ++tick)
+            h.tick(); // no answer: the default data
+        w->togPCValue(0, 42);
+        ASSERT_TRUE(GLOBAL_VARS::gMadeChanges);
+        const auto edited = GLOBAL_VARS::gFCB;
+        const QString file = h.home() + QStringLiteral("/mine.fcb");
+        h.ui.boxAnswers.push_back(c.answer);
+        h.ui.fileAnswers.push_back(file);
+        w->butReceive_Action();
+        ASSERT_EQ(h.ui.boxes.size(), 1u) << c.answer;
+        EXPECT_TRUE(h.ui.boxes[0].text.startsWith(QStringLiteral("Do you want to save changes"))) << c.answer;
+        EXPECT_EQ(w->connectTimer->isActive(), c.polls) << c.answer;
+        EXPECT_EQ(QFile::exists(file), c.saved) << c.answer;
+        EXPECT_EQ(GLOBAL_VARS::gMadeChanges, !c.polls) << c.answer;
+        if (!c.polls)
+            continue;
+        // Nobody answers: the run gives up and the user's presets stay.
+        for (int tick = 0; tick < 6; ++tick)
+            h.tick();
+        EXPECT_EQ(w->productNameST->text(), QStringLiteral("No FCB1010 found"));
+        EXPECT_EQ(GLOBAL_VARS::gFCB, edited) << c.answer;
+    }
+}
+
+TEST(LinkSafety, TheRunAtStartKeepsAFileOpenedWhileItPolls)
+{
+    VornHarness h;
+    h.fcb->setIdentifyReply(std::nullopt);
+    auto* w = h.open();
+    h.tick();
+    QByteArray file(1610, '\0');
+    std::fill(file.begin(), file.begin() + 1600, '\x05');
+    const QString path = h.home() + QStringLiteral("/opened.fcb");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(file);
+    f.close();
+    h.ui.fileAnswers.push_back(path);
+    w->_FileOpen_Action();
+    for (int tick = 0; tick < 5; ++tick)
+        h.tick();
+    EXPECT_EQ(w->productNameST->text(), QStringLiteral("No FCB1010 found"));
+    EXPECT_TRUE(memoryIs(0x05));
+}
+
+TEST(LinkSafety, PortsSkipMidiThroughAndSavedNamesOutliveAStartWithoutThem)
+{
+    struct Case {
+        const char* what;
+        std::vector<QString> ports;
+        int chosen;
+    } cases[] = {
+        {"Through first", {QStringLiteral("Midi Through Port-0"), QStringLiteral("UM-ONE MIDI 1")}, 1},
+        {"Through only", {QStringLiteral("Midi Through Port-0")}, 0},
+        {"no Through", {QStringLiteral("UM-ONE MIDI 1"), QStringLiteral("Other")}, 0},
+    };
+    for (const Case& c : cases) {
+        VornHarness h({.withFcb = false, .prepare = [&](VirtualMidiService& net) {
+                           for (const QString& p : c.ports) {
+                               net.addSource(p);
+                               net.addDestination(p);
+                           }
+                       }});
+        auto* w = h.open();
+        EXPECT_EQ(w->midiInPortPU->currentIndex(), c.chosen) << c.what;
+        EXPECT_EQ(w->midiOutPortPU->currentIndex(), c.chosen) << c.what;
+    }
+
+    // A saved choice survives one start without its ports, and with no ports at all.
+    for (bool anyPorts : {true, false}) {
+        VornHarness h({.withFcb = false, .prepare = [&](VirtualMidiService& net) {
+                           if (anyPorts) {
+                               net.addSource(QStringLiteral("Other in"));
+                               net.addDestination(QStringLiteral("Other out"));
+                           }
+                       }});
+        Preferences p;
+        p.midiIn = QStringLiteral("Box:FCB in");
+        p.midiOut = QStringLiteral("Box:FCB out");
+        p.deviceNumber = QStringLiteral("3");
+        ASSERT_TRUE(writePreferences(preferencesPath(), p));
+        h.open();
+        h.closeQuietly();
+        const Preferences after = readPreferences(preferencesPath());
+        EXPECT_EQ(after.midiIn, p.midiIn) << anyPorts;
+        EXPECT_EQ(after.midiOut, p.midiOut) << anyPorts;
+    }
+
+    // Once the user picks a port, that choice is the one kept.
+    VornHarness h({.withFcb = false, .prepare = [&](VirtualMidiService& net) {
+                       net.addSource(QStringLiteral("A in"));
+                       net.addSource(QStringLiteral("B in"));
+                       net.addDestination(QStringLiteral("A out"));
+                   }});
+    Preferences p;
+    p.midiIn = QStringLiteral("Box:gone");
+    ASSERT_TRUE(writePreferences(preferencesPath(), p));
+    auto* w = h.open();
+    h.ui.dialogAnswers.push_back([](QDialog* d) {
+        auto* dialog = static_cast<prefsWND*>(d);
+        dialog->midiInPortPU->setCurrentIndex(1);
+        dialog->buttonPressed = QStringLiteral("OK");
+        return 1;
+    });
+    w->_FilePreferences_Action();
+    h.closeQuietly();
+    EXPECT_EQ(readPreferences(preferencesPath()).midiIn, QStringLiteral(":B in"));
+}
