@@ -1,5 +1,5 @@
-// What the menus call of subsystems that are still to come: FCB-Bits, merging comments,
-// the reference-list builders and tap tempo.
+// What the menus call of subsystems that are still to come: FCB-Bits, the reference-list
+// builders and tap tempo.
 // Each tells the user that the feature is not available yet rather than pretend; when a
 // subsystem arrives, its file takes over the definition from here.
 
@@ -16,8 +16,6 @@ void notAvailable(QWidget* parent, const QString& feature)
 void mainWND::fcbBitImport() { notAvailable(this, QStringLiteral("Importing FCB-Bits")); }
 
 void mainWND::fcbBitExport() { notAvailable(this, QStringLiteral("Exporting FCB-Bits")); }
-
-void mainWND::notesMergeFile() { notAvailable(this, QStringLiteral("Merging comments files")); }
 
 // ---------------------------------------------------------------- reference lists, tap tempo
 

@@ -61,10 +61,6 @@ void mainWND::noteBTN_Action() {}
 
 // ---- Comments panel and hidden controls
 
-// Widens the window to show the comments panel, or narrows it to hide the panel.
-void mainWND::notesShowHide_Action() {}
-// Chooses the row's preset, or opens the comment for typing.
-bool mainWND::notesLB_CellClick(int, int, QMouseEvent*) { return false; }
 // Would send the identify request; the button is never shown.
 void mainWND::connectBTN_Action() {}
 
@@ -72,8 +68,6 @@ void mainWND::connectBTN_Action() {}
 
 // Never started.
 void mainWND::matrixTimer_Action() {}
-// Saves the comments once typing has paused.
-void mainWND::timerNOTEkeys_Action() {}
 // Rewrites the preset memory in the matrix's new row order after a row drop.
 void mainWND::matrixReorderTimer_Action() {}
 // Applies a dropped control change in two steps on consecutive ticks.

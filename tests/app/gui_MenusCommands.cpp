@@ -195,10 +195,10 @@ TEST(MenuCommands, OpenReadsWhatSaveWrote)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Gig.fcb"));
     EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
 
-    // A cancelled dialog reads nothing and leaves no current file.
+    // A cancelled dialog reads nothing and changes nothing.
     choose(w, "FileOpen");
     EXPECT_EQ(memory(), written);
-    EXPECT_TRUE(w->fcbFile.isEmpty());
+    EXPECT_EQ(w->fcbFile, file);
     EXPECT_TRUE(h.ui.boxes.size() == 1u); // only the question of New
 }
 
@@ -210,7 +210,7 @@ TEST(MenuCommands, CommandsStillToComeSayTheyAreNotAvailable)
     w->networkConnected = [] { return true; };
     GLOBAL_VARS::gSetWindowModified(w, false);
     const QByteArray before = memory();
-    for (const char* name : {"FileImportFCBBits", "FileExportFCBBits", "SMnotemerge", "CreatePresetListBehringerVAMP",
+    for (const char* name : {"FileImportFCBBits", "FileExportFCBBits", "CreatePresetListBehringerVAMP",
                              "CreatePresetListLine6PODxt", "EditSetTapTempo"}) {
         h.ui.boxes.clear();
         choose(w, name);
