@@ -1,5 +1,4 @@
-// What the menus call of subsystems that are still to come: FCB-Bits, the reference-list
-// builders and tap tempo.
+// What the menus call of subsystems that are still to come: the reference-list builders.
 // Each tells the user that the feature is not available yet rather than pretend; when a
 // subsystem arrives, its file takes over the definition from here.
 
@@ -13,14 +12,8 @@ void notAvailable(QWidget* parent, const QString& feature)
 }
 } // namespace
 
-void mainWND::fcbBitImport() { notAvailable(this, QStringLiteral("Importing FCB-Bits")); }
-
-void mainWND::fcbBitExport() { notAvailable(this, QStringLiteral("Exporting FCB-Bits")); }
-
-// ---------------------------------------------------------------- reference lists, tap tempo
+// ---------------------------------------------------------------- reference lists
 
 void mainWND::buildPresetListVAMP() { notAvailable(this, QStringLiteral("Creating a V-AMP preset list")); }
 
 void mainWND::buildPresetListPODxt() { notAvailable(this, QStringLiteral("Creating a PODxt preset list")); }
-
-void mainWND::handleTapWindow() { notAvailable(this, QStringLiteral("Setting a tap tempo")); }

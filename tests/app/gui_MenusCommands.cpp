@@ -210,8 +210,7 @@ TEST(MenuCommands, CommandsStillToComeSayTheyAreNotAvailable)
     w->networkConnected = [] { return true; };
     GLOBAL_VARS::gSetWindowModified(w, false);
     const QByteArray before = memory();
-    for (const char* name : {"FileImportFCBBits", "FileExportFCBBits", "CreatePresetListBehringerVAMP",
-                             "CreatePresetListLine6PODxt", "EditSetTapTempo"}) {
+    for (const char* name : {"CreatePresetListBehringerVAMP", "CreatePresetListLine6PODxt"}) {
         h.ui.boxes.clear();
         choose(w, name);
         ASSERT_EQ(h.ui.boxes.size(), 1u) << name;
