@@ -196,19 +196,23 @@ void mainWND::_FileNew_Action()
 {
     if (GLOBAL_VARS::gMadeChanges && handleAskSaveChanges())
         return;
+    // The default data bring empty comments: unsaved ones are saved or dropped first.
+    if (!notesMayBeReplaced())
+        return;
     setDefaultFCBData();
     GLOBAL_VARS::gSetWindowModified(this, false);
     // "Untitled" stands for a document without a file: the next Save asks for one rather
     // than overwriting the file last opened.
     fcbFile.clear();
-    setWindowTitle(QStringLiteral("Untitled"));
+    showDocumentTitle(QStringLiteral("Untitled"));
     selectFirstPreset();
 }
 
 void mainWND::_FileOpen_Action()
 {
+    // An opened file brings the comments linked in its preset 99 itself; a cancelled or
+    // refused one leaves the comments as they are.
     OpenSYXFile();
-    notesOpenFile();
 }
 
 void mainWND::_FileSave_Action()

@@ -38,6 +38,8 @@ void mainWND::setDefaultFCBData()
     GLOBAL_VARS::gNotesFileName = QStringLiteral("Untitled");
     GLOBAL_VARS::gOldNotesName = QStringLiteral("Untitled");
     buildDefaultNotes();
+    // The default presets belong to no file: Save asks where rather than overwrite one.
+    fcbFile.clear();
     DefaultImage::copyIntoMemory(BHNewDefault());
     GLOBAL_VARS::gFCBGlobal.fill(0);
     // The channel popups follow, so the display never contradicts the memory.

@@ -36,15 +36,28 @@ QString extract(std::span<const std::uint8_t, 16> record)
     return end == 0 ? name : name.left(end);
 }
 
-bool isFileName(const QString& name)
+bool validName(const QString& name)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty() || trimmed == QLatin1String("Untitled"))
+    if (name.isEmpty() || name.size() > kMaxName || name.startsWith(QLatin1Char('.')))
         return false;
-    for (QChar c : name)
-        if (!c.isPrint() || c == QLatin1Char('/'))
+    bool blank = true;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u > 0x7E || u == u'/' || u == u'\\')
             return false;
-    return true;
+        blank = blank && u == u' ';
+    }
+    return !blank;
+}
+
+std::optional<QString> linkedName(std::span<const std::uint8_t, 16> record)
+{
+    if (!PresetRecord::allElementsOff(record))
+        return std::nullopt;
+    const QString name = extract(record);
+    if (!validName(name))
+        return std::nullopt;
+    return name;
 }
 
 } // namespace CommentsLink

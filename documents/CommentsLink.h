@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace CommentsLink {
@@ -16,7 +17,11 @@ constexpr int kMaxName = 16;
 void embed(std::span<std::uint8_t, 16> record, const QString& name);
 // The name read back, trailing blanks cut (16 blanks stay 16 blanks).
 QString extract(std::span<const std::uint8_t, 16> record);
-// A name worth looking for as a file: printable, not blank, not "Untitled".
-bool isFileName(const QString& name);
+// A name that may name a comments file of the Comments folder: 1 to 16 printable ASCII
+// characters, not all blanks, no "/" or "\\", and not starting with "." (so neither "." nor "..").
+bool validName(const QString& name);
+// The comments-file name that a free preset 99 carries; none when an element of the preset is
+// on or its bytes do not make a valid name (a record never named, or a hostile one).
+std::optional<QString> linkedName(std::span<const std::uint8_t, 16> record);
 
 } // namespace CommentsLink

@@ -89,7 +89,7 @@ void mainWND::showPresetData()
     buildDefaultMatrixList(p, p, false);
     masterBypass = false;
     if (!bypassNotesCellScroll && notesLB->rowCount() > p)
-        notesLB->setCurrentCell(p, notesLB->currentColumn() < 0 ? 0 : notesLB->currentColumn());
+        showNoteCellSelected();
     // The floor board's pedal lamps follow the pedal boxes.
     FCBcanvas->update();
 }

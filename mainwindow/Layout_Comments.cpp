@@ -1,6 +1,7 @@
 // The comments panel, right of the 932-pixel width: it shows only while the window is
 // 1264 wide. One row per preset; row 99 names the linked comments file.
 
+#include "documents/CommentsDelegate.h"
 #include "mainwindow/LayoutHelpers.h"
 #include "mainwindow/mainWND.h"
 
@@ -22,6 +23,8 @@ void mainWND::buildCommentsPanel()
     notesLB->setSelectionMode(QAbstractItemView::SingleSelection);
     notesLB->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     notesLB->setGridStyle(Qt::SolidLine);
+    notesLB->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    notesLB->setItemDelegate(new CommentsDelegate(this, notesLB));
     layout::hookEvents(notesLB->viewport(), [this](QEvent* e) {
         if (e->type() != QEvent::MouseButtonPress)
             return false;

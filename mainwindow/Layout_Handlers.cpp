@@ -55,10 +55,6 @@ void mainWND::noteBTN_Action() {}
 
 // ---- Comments panel and hidden controls
 
-// Widens the window to show the comments panel, or narrows it to hide the panel.
-void mainWND::notesShowHide_Action() {}
-// Chooses the row's preset, or opens the comment for typing.
-bool mainWND::notesLB_CellClick(int, int, QMouseEvent*) { return false; }
 // Would send the identify request; the button is never shown.
 void mainWND::connectBTN_Action() {}
 
@@ -66,5 +62,3 @@ void mainWND::connectBTN_Action() {}
 
 // Never started.
 void mainWND::matrixTimer_Action() {}
-// Saves the comments once typing has paused.
-void mainWND::timerNOTEkeys_Action() {}

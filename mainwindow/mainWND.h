@@ -342,12 +342,12 @@ public:
     // The Preferences window from opening to closing (app/prefsWND.cpp).
     void handlePrefsWND();
 
-    // Services of the FCB-Bits, comments merge and tap tempo subsystems that the menus call,
-    // until those subsystems arrive (app/mainWND_pending.cpp): each says that it is not
-    // available yet. The loopback window is loopback/'s.
+    // Services the menus call: FCB-Bits (documents/mainWND_fcbBits.cpp), the preset-list
+    // builders (editor/mainWND_presetlists.cpp) and tap tempo (editor/tapWND.cpp).
     void fcbBitImport();
     void fcbBitExport();
-    void notesMergeFile();
+    void buildPresetListVAMP();
+    void buildPresetListPODxt();
     void handleTapWindow();
     // The "MIDI Loopback Test" window, centred and modal over the main window.
     void showLoopbackWND();
@@ -528,25 +528,55 @@ private:
     QWidget* matrixDropMark = nullptr;
 
 public:
-    // ---- Documents and comments (documents/mainWND_documents.cpp)
-    void buildDefaultNotes();
-    void notesOpenFile();
-    bool noteTestPresetUsed() const;
-    // True when the user cancelled.
+    // ---- Documents and comments (documents/)
+    // Data and SysEx files (documents/mainWND_documents.cpp). The save operations return
+    // true when the file was written; the questions return true when the user cancelled
+    // (a save that did not happen counts as Cancel).
     bool handleAskSaveChanges();
-    bool noteAskSaveChanges();
-    // True when the data file was written.
     bool handleVornSave();
     bool handleVornSaveAs();
-    void OpenSYXFile();
-    void sendSYSEXToFile();
-    void notesOpenFileMenu();
+    // True when a file was read; a cancelled or refused Open changes nothing.
+    bool OpenSYXFile();
+    bool sendSYSEXToFile();
+    // The title of the document window: the file's name, or "Untitled".
+    void showDocumentTitle(const QString& name);
+    // The file Save writes without asking: a data file read or written; empty when none.
+    QString fcbFile;
+
+    // Comments list (documents/mainWND_comments.cpp). Row p is preset p; column 1 holds the
+    // comment of presets 0-98 and, in row 99, the name of the linked comments file.
+    void buildDefaultNotes();
+    QString noteComment(int row) const;
+    // Writes a comment (line breaks become blanks) and counts it as a change to save.
+    void setNoteComment(int row, const QString& text);
+    void showNoteCellSelected();
+    void showGUISSfromNotes(int row);
+    void autoShowNotes();
+    bool notesLB_CellKeyDown(int row, int column, QKeyEvent* event);
+    void notesLB_CellLostFocus(int row, int column);
+    bool noteKeyTimerON = false;
+    // Something was typed or written into the comments since the last reset or file read;
+    // empty comments that never were are nothing to save.
+    bool notesTouched = false;
+
+    // Comments files and the link in preset 99 (documents/mainWND_comments.cpp).
+    void notesOpenFile();
+    bool noteTestPresetUsed() const;
+    QString notesExtractFilename() const;
+    void notesEmbedFilename(const QString& name);
+    bool noteAskSaveChanges();
+    void notesSaveLB();
+    // True when a file was written.
+    bool notesSaveAsMenu();
+    bool notesOpenFileMenu();
+    void notesMergeFile();
     void notesLINK();
     void notesUnlink();
-    void notesSaveLB();
-    void notesSaveAsMenu();
-    // The file of the open document; empty when none.
-    QString fcbFile;
+    // Before the comments list is replaced: saves what typing left pending and asks about
+    // unsaved comments; false when the user cancelled.
+    bool notesMayBeReplaced();
+    // Full path of the current comments file; empty while the comments are unnamed.
+    QString notesFilePath;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

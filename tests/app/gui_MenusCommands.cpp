@@ -195,30 +195,11 @@ TEST(MenuCommands, OpenReadsWhatSaveWrote)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Gig.fcb"));
     EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
 
-    // A cancelled dialog reads nothing and leaves no current file.
+    // A cancelled dialog reads nothing and changes nothing.
     choose(w, "FileOpen");
     EXPECT_EQ(memory(), written);
-    EXPECT_TRUE(w->fcbFile.isEmpty());
+    EXPECT_EQ(w->fcbFile, file);
     EXPECT_TRUE(h.ui.boxes.size() == 1u); // only the question of New
-}
-
-TEST(MenuCommands, CommandsStillToComeSayTheyAreNotAvailable)
-{
-    VornHarness h;
-    auto* w = h.open();
-    w->setFootButton(0); // Import and Export need a current preset
-    w->networkConnected = [] { return true; };
-    GLOBAL_VARS::gSetWindowModified(w, false);
-    const QByteArray before = memory();
-    for (const char* name : {"FileImportFCBBits", "FileExportFCBBits", "SMnotemerge", "EditSetTapTempo"}) {
-        h.ui.boxes.clear();
-        choose(w, name);
-        ASSERT_EQ(h.ui.boxes.size(), 1u) << name;
-        EXPECT_TRUE(h.ui.boxes[0].text.endsWith(QStringLiteral("is not available in this version of Vorn yet.")))
-            << name;
-    }
-    EXPECT_EQ(memory(), before);
-    EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
 }
 
 TEST(MenuCommands, ChannelChosenByTheUserIsStoredAndMarksTheDocument)

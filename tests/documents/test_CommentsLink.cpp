@@ -18,11 +18,59 @@ TEST(CommentsLink, NameRoundTripKeepsTheFlags)
     EXPECT_EQ(CommentsLink::extract(record), QString(16, QLatin1Char(' ')));
 }
 
-TEST(CommentsLink, OnlyRealNamesAreFileNames)
+TEST(CommentsLink, UntitledIsStoredCharacterByCharacter)
 {
     auto record = PresetRecord::kAllOff;
-    EXPECT_FALSE(CommentsLink::isFileName(CommentsLink::extract(record))); // never named: control characters
-    for (const char* bad : {"Untitled", "                ", "a/b", ""})
-        EXPECT_FALSE(CommentsLink::isFileName(QString::fromLatin1(bad))) << bad;
-    EXPECT_TRUE(CommentsLink::isFileName(QStringLiteral("Live set 3")));
+    CommentsLink::embed(record, QStringLiteral("Untitled"));
+    const std::array<std::uint8_t, 16> expected = {0x80 | 'U', 0x80 | 'n', 0x80 | 't', 0x80 | 'i', 0x80 | 't',
+                                                   0x80 | 'l', 'e',        0x80 | 'd', 0x20,       0xA0,
+                                                   0x20,       0x20,       0xA0,       0x20,       0x20,
+                                                   0xA0};
+    EXPECT_EQ(record, expected);
+    EXPECT_EQ(CommentsLink::linkedName(record), QStringLiteral("Untitled"));
+}
+
+TEST(CommentsLink, OnlyAFreePresetWithAProperNameIsALink)
+{
+    // A free preset whose bytes are all blanks in bits 0-6.
+    const std::array<std::uint8_t, 16> blanks = {0xA0, 0xA0, 0xA0, 0xA0, 0xA0, 0xA0, 0x20, 0xA0,
+                                                 0x20, 0xA0, 0x20, 0x20, 0xA0, 0x20, 0x20, 0xA0};
+    ASSERT_TRUE(PresetRecord::allElementsOff(blanks));
+    EXPECT_EQ(CommentsLink::extract(blanks), QString(16, QLatin1Char(' '))); // never empty
+    EXPECT_EQ(CommentsLink::linkedName(blanks), std::nullopt);
+
+    auto named = PresetRecord::kAllOff;
+    CommentsLink::embed(named, QStringLiteral("Live set 3"));
+    EXPECT_EQ(CommentsLink::linkedName(named), QStringLiteral("Live set 3"));
+    auto switchOn = named;
+    switchOn[PresetRecord::CC1Value] |= 0x80; // switch 1 on: an ordinary preset
+    EXPECT_EQ(CommentsLink::linkedName(switchOn), std::nullopt);
+
+    struct Case {
+        const char* what;
+        QString name;
+    } hostile[] = {
+        {"parent folders", QStringLiteral("../../x")},
+        {"a folder", QStringLiteral("a/b")},
+        {"backslash", QStringLiteral("a\\b")},
+        {"parent", QStringLiteral("..")},
+        {"hidden file", QStringLiteral(".profile")},
+        {"sixteen NUL", QString(16, QChar(0))},
+        {"control character", QStringLiteral("tab\there")},
+    };
+    for (const Case& c : hostile) {
+        auto record = PresetRecord::kAllOff;
+        CommentsLink::embed(record, c.name);
+        EXPECT_EQ(CommentsLink::linkedName(record), std::nullopt) << c.what;
+    }
+    EXPECT_EQ(CommentsLink::linkedName(PresetRecord::kAllOff), std::nullopt) << "never named";
+}
+
+TEST(CommentsLink, NamesAUserMayChoose)
+{
+    for (const char* good : {"Live set 3", "x", "sixteen chars ok", "Untitled", "a.b"})
+        EXPECT_TRUE(CommentsLink::validName(QString::fromLatin1(good))) << good;
+    for (const QString& bad : {QString(), QStringLiteral("seventeen chars!!"), QStringLiteral("Caf\u00e9"),
+                               QStringLiteral("   "), QStringLiteral("."), QStringLiteral("a/b")})
+        EXPECT_FALSE(CommentsLink::validName(bad)) << bad.toStdString();
 }

@@ -1,0 +1,72 @@
+#include "documents/DocumentFiles.h"
+
+#include "platform/UserInteraction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace DocumentFiles {
+
+namespace {
+void fileError(QWidget* parent, const QString& verb, const QString& path, const QString& reason)
+{
+    UI::message(parent, QStringLiteral("Unable to ") + verb + QStringLiteral(" \"") + QFileInfo(path).fileName() +
+                            QStringLiteral("\".\n") + reason);
+}
+} // namespace
+
+SaveAnswer askSave(QWidget* parent, const QString& message, const QString& explanation)
+{
+    const int answer = UI::instance().messageBox(
+        parent, message + QStringLiteral("\n\n") + explanation,
+        {QStringLiteral("Save"), QStringLiteral("Don't Save"), QStringLiteral("Cancel")}, 0, 2);
+    return answer == 0 ? SaveAnswer::Save : answer == 1 ? SaveAnswer::DontSave : SaveAnswer::Cancel;
+}
+
+QString askSaveFile(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter,
+                    const QString& extension)
+{
+    QString path = UI::instance().saveFileName(parent, caption, suggested, filter);
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    // The dialog only asked about the name as typed: ask again for the name the file gets.
+    path += QLatin1Char('.') + extension;
+    if (QFileInfo::exists(path)) {
+        const int answer = UI::instance().messageBox(
+            parent, QStringLiteral("\"%1\" already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()),
+            {QStringLiteral("Replace"), QStringLiteral("Cancel")}, 1, 1);
+        if (answer != 0)
+            return QString();
+    }
+    return path;
+}
+
+bool writeFile(QWidget* parent, const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    fileError(parent, QStringLiteral("save"), path, reason);
+    return false;
+}
+
+std::optional<QByteArray> readFile(QWidget* parent, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fileError(parent, QStringLiteral("open"), path, file.errorString());
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        fileError(parent, QStringLiteral("read"), path, file.errorString());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace DocumentFiles

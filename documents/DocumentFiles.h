@@ -1,0 +1,27 @@
+#pragma once
+// Shared steps of the document windows: the three-button save question, save dialogs that
+// add the file type's extension, and whole-file reads and writes that report a failure to
+// the user. Writes go through QSaveFile: a failed write leaves the old file whole.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace DocumentFiles {
+
+enum class SaveAnswer { Save, DontSave, Cancel };
+SaveAnswer askSave(QWidget* parent, const QString& message, const QString& explanation);
+
+// A save dialog; a chosen name without an extension gets ".<extension>" (an existing file of
+// that name is replaced only when the user says so). Empty when cancelled.
+QString askSaveFile(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter,
+                    const QString& extension);
+
+// Writes the whole file; false (after telling the user why) when it could not be written.
+bool writeFile(QWidget* parent, const QString& path, const QByteArray& bytes);
+// Reads the whole file; nothing (after telling the user why) when it could not be read.
+std::optional<QByteArray> readFile(QWidget* parent, const QString& path);
+
+} // namespace DocumentFiles

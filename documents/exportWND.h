@@ -1,0 +1,27 @@
+#pragma once
+// The "Export FCB-Bits" dialog: a description of the run and whether the comments go along.
+// Made afresh for every export; buttonPressed tells how it was closed ("Save" or "Cancel").
+// Neither Return nor Escape closes it.
+
+#include <QDialog>
+
+class QCheckBox;
+class QPlainTextEdit;
+class QPushButton;
+
+class exportWND : public QDialog {
+public:
+    explicit exportWND(QWidget* parent);
+
+    QString buttonPressed;
+    QPlainTextEdit* commentEF = nullptr;
+    QCheckBox* CBsavenotes = nullptr;
+    QPushButton* BTNCancel = nullptr;
+    QPushButton* BTNSave = nullptr;
+
+    void BTNSave_Action();
+    void BTNCancel_Action();
+
+    // Escape does nothing: only the buttons close the dialog.
+    void reject() override {}
+};

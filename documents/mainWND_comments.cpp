@@ -1,0 +1,411 @@
+// mainWND's comments: the comments list beside the floor board and the matrix, the comments
+// files of the Comments folder, and the name of the linked file kept in preset 99.
+//
+// The current comments file is kept by its full path (notesFilePath) as well as by its name
+// (GLOBAL_VARS::gNotesFileName, "Untitled" while the comments are unnamed): saves go back to
+// the very file that was opened or saved. A name read from preset 99 only ever names a file
+// of the Comments folder.
+
+#include "app/DataFolders.h"
+#include "app/GLOBAL_VARS.h"
+#include "documents/CommentsFile.h"
+#include "documents/CommentsLink.h"
+#include "documents/DocumentFiles.h"
+#include "mainwindow/mainWND.h"
+#include "platform/UserInteraction.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace {
+constexpr int kLinkRow = CommentsLink::kLinkPreset;
+const QString kUntitled = QStringLiteral("Untitled");
+constexpr int kNarrow = 932;
+constexpr int kWide = 1264;
+
+std::span<std::uint8_t, 16> linkRecord()
+{
+    return std::span<std::uint8_t, 16>(GLOBAL_VARS::gFCB.data() + kLinkRow * GLOBAL_VARS::kRecordSize, 16);
+}
+
+QString commentsFolder()
+{
+    const QString folder = DataFolders::folder(DataFolders::kComments);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString inCommentsFolder(const QString& name) { return commentsFolder() + QLatin1Char('/') + name; }
+
+bool liesInCommentsFolder(const QString& path)
+{
+    return QFileInfo(path).absoluteDir() == QDir(commentsFolder());
+}
+
+void setCell(QTableWidget* list, int row, const QString& text)
+{
+    if (QTableWidgetItem* item = list->item(row, 1)) {
+        item->setText(text);
+        return;
+    }
+    auto* item = new QTableWidgetItem(text);
+    // Comments open for typing only through a click; row 99 never does.
+    item->setFlags(row == kLinkRow ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                                   : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    list->setItem(row, 1, item);
+}
+
+int topRow(const QTableWidget* list) { return std::max(0, list->rowAt(0)); }
+
+void setTopRow(QTableWidget* list, int row)
+{
+    if (QTableWidgetItem* item = list->item(std::clamp(row, 0, list->rowCount() - 1), 0))
+        list->scrollToItem(item, QAbstractItemView::PositionAtTop);
+}
+
+const QString kBadName = QStringLiteral(
+    "A comments file name has 1 to 16 characters, all of them printable ASCII (no \"/\" or \"\\\"), "
+    "and does not start with a dot. Please choose another name.");
+} // namespace
+
+// ---------------------------------------------------------------- the list
+
+void mainWND::buildDefaultNotes()
+{
+    notesLB->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    notesLB->clearContents();
+    notesLB->setRowCount(GLOBAL_VARS::kPresetCount);
+    for (int p = 0; p < GLOBAL_VARS::kPresetCount; ++p) {
+        auto* label = new QTableWidgetItem(QStringLiteral("%1 - %2").arg(p / 10, 2, 10, QLatin1Char('0')).arg(p % 10 + 1));
+        label->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        notesLB->setItem(p, 0, label);
+        setCell(notesLB, p, p == kLinkRow ? kUntitled : QString());
+    }
+    GLOBAL_VARS::gNotesFileName = kUntitled;
+    GLOBAL_VARS::gOldNotesName = kUntitled;
+    notesFilePath.clear();
+    notesTouched = false;
+    notesLB->scrollToTop();
+}
+
+QString mainWND::noteComment(int row) const
+{
+    const QTableWidgetItem* item = notesLB->item(row, 1);
+    return item ? item->text() : QString();
+}
+
+void mainWND::setNoteComment(int row, const QString& text)
+{
+    if (row < 0 || row >= GLOBAL_VARS::kPresetCount)
+        return;
+    setCell(notesLB, row, CommentsFile::oneLine(text));
+    if (row != kLinkRow)
+        notesTouched = true;
+}
+
+namespace {
+QStringList commentsOf(const mainWND* w)
+{
+    QStringList comments;
+    for (int p = 0; p < CommentsFile::kComments; ++p)
+        comments << w->noteComment(p);
+    return comments;
+}
+
+void showComments(mainWND* w, const QStringList& comments)
+{
+    for (int p = 0; p < CommentsFile::kComments; ++p)
+        setCell(w->notesLB, p, p < comments.size() ? CommentsFile::oneLine(comments[p]) : QString());
+}
+} // namespace
+
+void mainWND::showNoteCellSelected()
+{
+    const int p = presetNumber;
+    if (PagePanel1->currentIndex() != 0)
+        setTopRow(notesLB, topRow(matrixLB));
+    else if (p >= 0)
+        setTopRow(notesLB, p < 14 ? 0 : p - 13);
+    if (p < 0 || p >= GLOBAL_VARS::kPresetCount) {
+        notesLB->clearSelection();
+        return;
+    }
+    if (notesLB->currentRow() != p || !notesLB->item(p, 0)->isSelected()) {
+        notesLB->clearSelection();
+        notesLB->setCurrentCell(p, 0, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+void mainWND::showGUISSfromNotes(int row)
+{
+    if (row < 0 || row >= GLOBAL_VARS::kPresetCount)
+        return;
+    presetNumber = row;
+    bypassNotesCellScroll = true;
+    bankNumber = row / 10;
+    setFootButton(row % 10);
+    showFCBLEDNumber();
+    showPresetData();
+    bypassNotesCellScroll = false;
+    setTopRow(matrixLB, topRow(notesLB));
+}
+
+void mainWND::autoShowNotes()
+{
+    if (windowContent->width() == kNarrow)
+        setContentWidth(kWide);
+}
+
+void mainWND::notesShowHide_Action() { setContentWidth(windowContent->width() < kNarrow + 1 ? kWide : kNarrow); }
+
+bool mainWND::notesLB_CellClick(int row, int column, QMouseEvent*)
+{
+    if (row < 0 || row >= GLOBAL_VARS::kPresetCount)
+        return false;
+    if (column == 0) {
+        showGUISSfromNotes(row);
+        return false;
+    }
+    if (row == kLinkRow)
+        return true;
+    // The comment opens for typing at once, on its own row.
+    notesLB->clearSelection();
+    notesLB->setCurrentCell(row, 1, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    showGUISSfromNotes(row);
+    notesLB->editItem(notesLB->item(row, 1));
+    return true;
+}
+
+bool mainWND::notesLB_CellKeyDown(int row, int column, QKeyEvent* event)
+{
+    if (row == kLinkRow)
+        return column == 1;
+    if (column != 1)
+        return false;
+    // Every key restarts the count, so the save follows the last key by two seconds.
+    noteKeyTimerON = true;
+    timerNOTEkeys->start();
+    notesTouched = true;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && row + 1 < kLinkRow && !event->modifiers().testFlag(Qt::ShiftModifier)) {
+        const int next = row + 1;
+        notesLB->clearSelection();
+        notesLB->setCurrentCell(next, 1, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        notesLB->editItem(notesLB->item(next, 1));
+        showGUISSfromNotes(next);
+        return true;
+    }
+    return false;
+}
+
+void mainWND::notesLB_CellLostFocus(int, int) { notesLB->clearSelection(); }
+
+void mainWND::timerNOTEkeys_Action()
+{
+    timerNOTEkeys->stop();
+    noteKeyTimerON = false;
+    notesSaveLB();
+}
+
+// ---------------------------------------------------------------- the link in preset 99
+
+bool mainWND::noteTestPresetUsed() const { return !PresetRecord::allElementsOff(linkRecord()); }
+
+QString mainWND::notesExtractFilename() const { return CommentsLink::extract(linkRecord()); }
+
+void mainWND::notesEmbedFilename(const QString& name)
+{
+    GLOBAL_VARS::gNotesFileName = name;
+    CommentsLink::embed(linkRecord(), name);
+    GLOBAL_VARS::gSetWindowModified(this, true);
+    buildDefaultMatrixList(kLinkRow, kLinkRow, false);
+    if (presetNumber >= 0 && presetNumber < GLOBAL_VARS::kPresetCount)
+        showPresetData();
+}
+
+namespace {
+// Asks for the name of a comments file until it is one that can be kept and linked, or the
+// user cancels (empty). With inFolder the file must lie in the Comments folder, where a link finds it.
+QString askCommentsName(mainWND* w, const QString& caption, const QString& suggested, bool inFolder)
+{
+    for (;;) {
+        const QString path = UI::instance().saveFileName(w, caption, inCommentsFolder(suggested),
+                                                         QStringLiteral("Text (*.txt);;All files (*)"));
+        if (path.isEmpty())
+            return path;
+        if (!CommentsLink::validName(QFileInfo(path).fileName())) {
+            UI::message(w, kBadName);
+            continue;
+        }
+        if (inFolder && !liesInCommentsFolder(path)) {
+            UI::message(w, QStringLiteral("A linked comments file is kept in the Comments folder. Please choose a name there."));
+            continue;
+        }
+        return path;
+    }
+}
+} // namespace
+
+void mainWND::notesLINK()
+{
+    // A preset in use holds values, not a name.
+    if (noteTestPresetUsed())
+        return;
+    const QString name = GLOBAL_VARS::gNotesFileName;
+    // A file already named is linked as it is, when the link can find it again.
+    const bool named = name != kUntitled && CommentsLink::validName(name) &&
+                       QFileInfo(notesFilePath) == QFileInfo(inCommentsFolder(name));
+    QString path = named ? notesFilePath : QString();
+    if (path.isEmpty()) {
+        path = askCommentsName(this, QStringLiteral("Linked Comments Name"), kUntitled, true);
+        if (path.isEmpty())
+            return;
+    }
+    if (!DocumentFiles::writeFile(this, path, CommentsFile::write(commentsOf(this), false)))
+        return;
+    const QString linked = QFileInfo(path).fileName();
+    notesFilePath = path;
+    notesEmbedFilename(linked);
+    GLOBAL_VARS::gOldNotesName = linked;
+    setCell(notesLB, kLinkRow, linked);
+    GLOBAL_VARS::gMadeNoteChanges = false;
+}
+
+void mainWND::notesUnlink()
+{
+    const QString name = GLOBAL_VARS::gNotesFileName;
+    // A preset in use holds values, not a name: those stay.
+    if (!noteTestPresetUsed())
+        notesEmbedFilename(kUntitled);
+    setCell(notesLB, kLinkRow, kUntitled);
+    // The comments keep their file; only the data no longer name it.
+    GLOBAL_VARS::gNotesFileName = name;
+}
+
+// ---------------------------------------------------------------- comments files
+
+void mainWND::notesOpenFile()
+{
+    const auto name = CommentsLink::linkedName(linkRecord());
+    if (!name)
+        return; // preset 99 in use, or no name a file could have
+    GLOBAL_VARS::gNotesFileName = *name;
+    GLOBAL_VARS::gOldNotesName = *name;
+    notesFilePath = inCommentsFolder(*name);
+    setCell(notesLB, kLinkRow, *name);
+    if (!QFileInfo(notesFilePath).isFile())
+        return; // the next save makes it
+    const auto bytes = DocumentFiles::readFile(this, notesFilePath);
+    if (!bytes)
+        return;
+    showComments(this, CommentsFile::read(*bytes));
+    notesTouched = false;
+    autoShowNotes();
+}
+
+void mainWND::notesSaveLB()
+{
+    if (GLOBAL_VARS::gNotesFileName == kUntitled || notesFilePath.isEmpty()) {
+        // Comments that were never written into are nothing to keep.
+        const QStringList comments = commentsOf(this);
+        const bool empty = std::all_of(comments.begin(), comments.end(), [](const QString& c) { return c.isEmpty(); });
+        if (notesTouched || !empty)
+            GLOBAL_VARS::gMadeNoteChanges = true;
+        return;
+    }
+    // A failed write leaves the comments marked unsaved, so closing still asks.
+    GLOBAL_VARS::gMadeNoteChanges =
+        !DocumentFiles::writeFile(this, notesFilePath, CommentsFile::write(commentsOf(this), true));
+}
+
+bool mainWND::notesSaveAsMenu()
+{
+    const QString path = askCommentsName(this, QStringLiteral("Comments Name"), GLOBAL_VARS::gNotesFileName, false);
+    if (path.isEmpty())
+        return false;
+    if (!DocumentFiles::writeFile(this, path, CommentsFile::write(commentsOf(this), false)))
+        return false;
+    const QString name = QFileInfo(path).fileName();
+    notesFilePath = path;
+    GLOBAL_VARS::gNotesFileName = name;
+    if (noteComment(kLinkRow) != kUntitled) {
+        notesEmbedFilename(name);
+        setCell(notesLB, kLinkRow, name);
+    }
+    GLOBAL_VARS::gMadeNoteChanges = false;
+    return true;
+}
+
+namespace {
+struct PickedComments {
+    QString path;
+    QStringList comments;
+};
+
+// The comments file the user picks for Open or Merge, read whole; nothing when cancelled or unreadable.
+std::optional<PickedComments> askCommentsFile(mainWND* w)
+{
+    const QString path = UI::instance().openFileName(w, QStringLiteral("Select a Comments file"), commentsFolder(),
+                                                     QStringLiteral("All files (*)"));
+    if (path.isEmpty())
+        return std::nullopt;
+    const auto bytes = DocumentFiles::readFile(w, path);
+    if (!bytes)
+        return std::nullopt;
+    return PickedComments{path, CommentsFile::read(*bytes)};
+}
+} // namespace
+
+bool mainWND::notesOpenFileMenu()
+{
+    const auto picked = askCommentsFile(this);
+    if (!picked)
+        return false;
+    showComments(this, picked->comments);
+    notesTouched = false;
+    notesFilePath = picked->path;
+    GLOBAL_VARS::gNotesFileName = QFileInfo(picked->path).fileName();
+    GLOBAL_VARS::gMadeNoteChanges = false;
+    autoShowNotes();
+    return true;
+}
+
+void mainWND::notesMergeFile()
+{
+    const auto picked = askCommentsFile(this);
+    if (!picked)
+        return;
+    showComments(this, CommentsFile::merge(commentsOf(this), picked->comments));
+    notesTouched = true;
+    // Unnamed comments stay marked unsaved after the merge, so closing asks about them.
+    notesSaveLB();
+}
+
+bool mainWND::noteAskSaveChanges()
+{
+    const auto answer = DocumentFiles::askSave(this, QStringLiteral("Do you want to save changes to your Comments before closing?"),
+                                               QStringLiteral("If you don't save, your note changes will be lost. "));
+    if (answer == DocumentFiles::SaveAnswer::Save) {
+        notesSaveLB();
+        if (GLOBAL_VARS::gMadeNoteChanges)
+            notesSaveAsMenu();
+        return GLOBAL_VARS::gMadeNoteChanges; // still unsaved: as Cancel
+    }
+    return answer == DocumentFiles::SaveAnswer::Cancel;
+}
+
+bool mainWND::notesMayBeReplaced()
+{
+    if (timerNOTEkeys->isActive())
+        timerNOTEkeys_Action(); // the save that typing was waiting for
+    if (!GLOBAL_VARS::gMadeNoteChanges)
+        return true;
+    if (noteAskSaveChanges())
+        return false;
+    GLOBAL_VARS::gMadeNoteChanges = false; // saved, or dropped by the user
+    return true;
+}

@@ -1,0 +1,397 @@
+// The comments list, comments files and the link in preset 99 on the real main window.
+
+#include "app/DataFolders.h"
+#include "app/GLOBAL_VARS.h"
+#include "documents/CommentsLink.h"
+#include "tests/support/VornHarness.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+const QByteArray kMark("\xEF\xBB\xBF", 3);
+
+QString commentsFolder()
+{
+    const QString folder = DataFolders::folder(DataFolders::kComments);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::span<std::uint8_t, 16> preset99() { return std::span<std::uint8_t, 16>(GLOBAL_VARS::gFCB.data() + 99 * 16, 16); }
+
+// A data file whose preset 99 carries the given record.
+QString dataFileWith(const QString& folder, const std::array<std::uint8_t, 16>& record)
+{
+    QByteArray bytes(1610, '\0');
+    for (int i = 0; i < 1600; i += 16)
+        bytes.replace(i, 16, QByteArray(reinterpret_cast<const char*>(PresetRecord::kAllOff.data()), 16));
+    bytes.replace(99 * 16, 16, QByteArray(reinterpret_cast<const char*>(record.data()), 16));
+    const QString path = folder + QStringLiteral("/linked.fcb");
+    writeFile(path, bytes);
+    return path;
+}
+
+std::array<std::uint8_t, 16> named(const QString& name)
+{
+    auto record = PresetRecord::kAllOff;
+    CommentsLink::embed(record, name);
+    return record;
+}
+
+bool editing(mainWND* w, int row) { return w->notesLB->indexWidget(w->notesLB->model()->index(row, 1)) != nullptr; }
+
+QKeyEvent key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) { return QKeyEvent(QEvent::KeyPress, k, m); }
+
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next() + QLatin1Char(':') + QString::number(QFileInfo(it.filePath()).size());
+    files.sort();
+    return files;
+}
+} // namespace
+
+TEST(CommentsList, ResetClicksAndReturn)
+{
+    VornHarness h({.withFcb = false, .prepare = {}});
+    auto* w = h.open();
+    ASSERT_EQ(w->notesLB->rowCount(), 100);
+    EXPECT_EQ(w->notesLB->item(0, 0)->text(), QStringLiteral("00 - 1"));
+    EXPECT_EQ(w->notesLB->item(99, 0)->text(), QStringLiteral("09 - 10"));
+    EXPECT_EQ(w->noteComment(99), QStringLiteral("Untitled"));
+    EXPECT_TRUE(w->noteComment(0).isEmpty());
+
+    // The label of row 99 makes preset 99 current; its comment cell takes the click and does nothing.
+    w->notesLB_CellClick(99, 0, nullptr);
+    EXPECT_EQ(w->presetNumber, 99);
+    EXPECT_EQ(w->bankNumber, 9);
+    EXPECT_EQ(w->litFootButton, 9);
+    w->notesLB_CellClick(5, 0, nullptr);
+    EXPECT_TRUE(w->notesLB_CellClick(99, 1, nullptr));
+    EXPECT_EQ(w->presetNumber, 5);
+    EXPECT_FALSE(editing(w, 99));
+
+    // A comment opens for typing; Return goes on to the next comment, not beyond row 98.
+    w->notesLB_CellClick(97, 1, nullptr);
+    EXPECT_TRUE(editing(w, 97));
+    EXPECT_EQ(w->presetNumber, 97);
+    struct Case {
+        int row;
+        Qt::KeyboardModifiers modifiers;
+        bool moves;
+    } cases[] = {{97, Qt::NoModifier, true}, {98, Qt::NoModifier, false}, {40, Qt::ShiftModifier, false}};
+    for (const Case& c : cases) {
+        w->showGUISSfromNotes(c.row);
+        QKeyEvent enter = key(Qt::Key_Return, c.modifiers);
+        EXPECT_EQ(w->notesLB_CellKeyDown(c.row, 1, &enter), c.moves) << c.row;
+        EXPECT_EQ(w->presetNumber, c.moves ? c.row + 1 : c.row) << c.row;
+    }
+    EXPECT_EQ(w->notesLB->currentRow(), 98);
+    EXPECT_TRUE(editing(w, 98));
+    // Keys in row 99's comment are taken and do nothing.
+    QKeyEvent a = key(Qt::Key_A);
+    EXPECT_TRUE(w->notesLB_CellKeyDown(99, 1, &a));
+}
+
+TEST(CommentsList, TypingReachesTheListAndSavesOnceAfterTheLastKey)
+{
+    VornHarness h({.withFcb = false, .prepare = {}});
+    auto* w = h.open();
+    const QString file = commentsFolder() + QStringLiteral("/Live");
+    h.ui.fileAnswers.push_back(file);
+    ASSERT_TRUE(w->notesSaveAsMenu());
+    ASSERT_EQ(readFile(file), QByteArray(99, '\n')) << "Save As writes no byte-order mark";
+
+    w->notesLB_CellClick(3, 1, nullptr);
+    auto* editor = qobject_cast<QLineEdit*>(w->notesLB->indexWidget(w->notesLB->model()->index(3, 1)));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("Solo"));
+    EXPECT_EQ(w->noteComment(3), QStringLiteral("Solo")) << "the list holds what is typed";
+    EXPECT_TRUE(w->timerNOTEkeys->isActive());
+    EXPECT_EQ(w->timerNOTEkeys->interval(), 2000);
+    EXPECT_EQ(readFile(file), QByteArray(99, '\n')) << "nothing saved while typing goes on";
+
+    w->timerNOTEkeys_Action(); // two seconds after the last key
+    EXPECT_FALSE(w->timerNOTEkeys->isActive());
+    EXPECT_FALSE(w->noteKeyTimerON);
+    EXPECT_EQ(readFile(file), kMark + QByteArray(3, '\n') + "Solo" + QByteArray(96, '\n'));
+    EXPECT_FALSE(GLOBAL_VARS::gMadeNoteChanges);
+}
+
+TEST(CommentsList, FollowsThePresetAndTheMatrix)
+{
+    VornHarness h({.withFcb = false, .prepare = {}});
+    auto* w = h.open();
+    struct Case {
+        int preset;
+        int top;
+    } cases[] = {{13, 0}, {14, 1}, {50, 37}};
+    for (const Case& c : cases) {
+        w->bankNumber = c.preset / 10;
+        w->setFootButton(c.preset % 10);
+        w->showPresetData();
+        EXPECT_EQ(w->notesLB->rowAt(0), c.top) << c.preset;
+        EXPECT_EQ(w->notesLB->currentRow(), c.preset);
+    }
+    // On the matrix page the two lists keep the same top row, both ways.
+    w->PagePanel1->setCurrentIndex(1);
+    w->matrixLB->scrollToItem(w->matrixLB->item(40, 0), QAbstractItemView::PositionAtTop);
+    const int matrixTop = w->matrixLB->rowAt(0);
+    w->showPresetData();
+    EXPECT_EQ(w->notesLB->rowAt(0), matrixTop);
+    w->notesLB->scrollToItem(w->notesLB->item(20, 0), QAbstractItemView::PositionAtTop);
+    w->notesLB_CellClick(25, 0, nullptr);
+    EXPECT_EQ(w->matrixLB->rowAt(0), w->notesLB->rowAt(0));
+    EXPECT_EQ(w->presetNumber, 25);
+
+    // The button shows and hides the panel.
+    EXPECT_EQ(w->windowContent->width(), 932);
+    w->notesShowHide_Action();
+    EXPECT_EQ(w->windowContent->width(), 1264);
+    w->autoShowNotes();
+    EXPECT_EQ(w->windowContent->width(), 1264);
+    w->notesShowHide_Action();
+    EXPECT_EQ(w->windowContent->width(), 932);
+}
+
+TEST(CommentsFiles, LinkedCommentsArriveWithTheData)
+{
+    struct Case {
+        const char* what;
+        std::array<std::uint8_t, 16> record;
+        bool fileExists;
+        QString row99;
+        bool commentsRead;
+    } cases[] = {
+        {"linked file", named(QStringLiteral("Live")), true, QStringLiteral("Live"), true},
+        {"missing file", named(QStringLiteral("Gone")), false, QStringLiteral("Gone"), false},
+        {"switch on", [] { auto r = named(QStringLiteral("Live")); r[6] |= 0x80; return r; }(), true,
+         QStringLiteral("Untitled"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VornHarness h({.withFcb = false, .prepare = {}});
+        auto* w = h.open();
+        if (c.fileExists)
+            writeFile(commentsFolder() + QStringLiteral("/Live"), kMark + "Clean\nCrunch\n");
+        w->setNoteComment(1, QStringLiteral("old"));
+        GLOBAL_VARS::gMadeNoteChanges = false;
+        h.ui.fileAnswers.push_back(dataFileWith(h.home(), c.record));
+        w->_FileOpen_Action();
+        EXPECT_EQ(w->noteComment(99), c.row99);
+        EXPECT_EQ(w->noteComment(0), c.commentsRead ? QStringLiteral("Clean") : QString());
+        EXPECT_EQ(w->noteComment(1), c.commentsRead ? QStringLiteral("Crunch") : QString());
+        EXPECT_EQ(GLOBAL_VARS::gNotesFileName, c.row99);
+        EXPECT_EQ(w->windowContent->width(), c.commentsRead ? 1264 : 932);
+    }
+}
+
+TEST(CommentsFiles, HostileNamesInPreset99TouchNothingOutsideTheCommentsFolder)
+{
+    for (const QString& hostile : {QStringLiteral("../../x"), QString(16, QChar(0)), QStringLiteral("a/b")}) {
+        SCOPED_TRACE(hostile.toStdString());
+        VornHarness h({.withFcb = false, .prepare = {}});
+        auto* w = h.open();
+        commentsFolder();
+        const QString data = dataFileWith(h.home(), named(hostile));
+        // Where "../../x" would lead from the Comments folder.
+        const QString outside = QDir::cleanPath(commentsFolder() + QStringLiteral("/../../x"));
+        writeFile(outside, "keep");
+        const QStringList before = filesUnder(QDir::cleanPath(commentsFolder() + QStringLiteral("/../..")));
+        h.ui.fileAnswers.push_back(data);
+        w->_FileOpen_Action();
+        w->setNoteComment(2, QStringLiteral("typed"));
+        w->notesSaveLB();
+        w->timerNOTEkeys_Action();
+        EXPECT_EQ(filesUnder(QDir::cleanPath(commentsFolder() + QStringLiteral("/../.."))), before);
+        EXPECT_EQ(w->noteComment(99), QStringLiteral("Untitled"));
+        EXPECT_TRUE(GLOBAL_VARS::gMadeNoteChanges) << "unnamed comments wait for a file";
+        EXPECT_EQ(readFile(outside), "keep");
+    }
+}
+
+TEST(CommentsFiles, SavesGoBackToTheFileThatWasOpened)
+{
+    VornHarness h({.withFcb = false, .prepare = {}});
+    auto* w = h.open();
+    const QString unrelated = commentsFolder() + QStringLiteral("/Set");
+    writeFile(unrelated, "unrelated\n");
+    QDir().mkpath(h.home() + QStringLiteral("/elsewhere"));
+    const QString mine = h.home() + QStringLiteral("/elsewhere/Set");
+    writeFile(mine, "one\r\ntwo\r\n");
+    h.ui.fileAnswers.push_back(mine);
+    ASSERT_TRUE(w->notesOpenFileMenu());
+    EXPECT_EQ(w->noteComment(1), QStringLiteral("two"));
+    EXPECT_EQ(w->noteComment(99), QStringLiteral("Untitled")) << "opening links nothing";
+    EXPECT_EQ(w->windowContent->width(), 1264);
+    w->setNoteComment(1, QStringLiteral("three"));
+    w->_FileSave_Action();
+    EXPECT_EQ(readFile(unrelated), "unrelated\n");
+    EXPECT_EQ(readFile(mine), kMark + "one\nthree" + QByteArray(98, '\n'));
+    // Saving again does not grow the mark.
+    w->notesSaveLB();
+    h.ui.fileAnswers.push_back(mine);
+    ASSERT_TRUE(w->notesOpenFileMenu());
+    EXPECT_EQ(w->noteComment(0), QStringLiteral("one"));
+}
+
+TEST(CommentsFiles, SaveAsAndLinkRefuseNamesThatCannotBeLinked)
+{
+    VornHarness h({.withFcb = false, .prepare = {}});
+    auto* w = h.open();
+    const QString folder = commentsFolder();
+    h.ui.fileAnswers = {folder + QStringLiteral("/A name far longer than sixteen"), folder + QStringLiteral("/Caf\u00e9"),
+                        folder + QStringLiteral("/Live")};
+    GLOBAL_VARS::gSetWindowModified(w, false);
+    w->notesLINK();
+    ASSERT_EQ(h.ui.boxes.size(), 2u);
+    EXPECT_TRUE(h.ui.boxes[0].text.startsWith(QStringLiteral("A comments file name has 1 to 16 characters")));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/A name far longer than sixteen")));
+    EXPECT_EQ(readFile(folder + QStringLiteral("/Live")), QByteArray(99, '\n'));
+    EXPECT_EQ(w->noteComment(99), QStringLiteral("Live"));
+    EXPECT_EQ(CommentsLink::linkedName(preset99()), QStringLiteral("Live"));
+    EXPECT_TRUE(GLOBAL_VARS::gMadeChanges);
+
+    // Unlink: preset 99 holds "Untitled" again, the comments keep their file.
+    w->notesUnlink();
+    EXPECT_EQ(w->noteComment(99), QStringLiteral("Untitled"));
+    EXPECT_EQ(CommentsLink::extract(preset99()), QStringLiteral("Untitled"));
+    EXPECT_EQ(GLOBAL_VARS::gNotesFileName, QStringLiteral("Live"));
+    // Link again needs no dialog: the named file of the Comments folder is linked.
+    w->setNoteComment(4, QStringLiteral("four"));
+    w->notesLINK();
+    EXPECT_EQ(w->noteComment(99), QStringLiteral("Live"));
+    EXPECT_EQ(readFile(folder + QStringLiteral("/Live")), QByteArray(4, '\n') + "four" + QByteArray(95, '\n'));
+}
+
+TEST(CommentsFiles, CancelledLinkChangesNothing)
+{
+    VornHarness h({.withFcb = false, .prepare = {}});
+    auto* w = h.open();
+    w->bankNumber = 0;
+    w->setFootButton(7);
+    GLOBAL_VARS::gSetWindowModified(w, false);
+    const auto before = GLOBAL_VARS::gFCB;
+    w->notesLINK();
+    EXPECT_EQ(GLOBAL_VARS::gFCB, before);
+    EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
+    EXPECT_EQ(w->noteComment(99), QStringLiteral("Untitled"));
+    EXPECT_EQ(w->presetNumber, 7);
+}
+
+TEST(CommentsFiles, MergeAddsTheFileLineByLine)
+{
+    for (bool namedComments : {false, true}) {
+        SCOPED_TRACE(namedComments ? "named" : "unnamed");
+        VornHarness h({.withFcb = false, .prepare = {}});
+        auto* w = h.open();
+        const QString file = commentsFolder() + QStringLiteral("/Mine");
+        if (namedComments) {
+            h.ui.fileAnswers.push_back(file);
+            ASSERT_TRUE(w->notesSaveAsMenu());
+        }
+        w->setNoteComment(0, QStringLiteral("Clean"));
+        const QString three = h.home() + QStringLiteral("/three");
+        writeFile(three, "one\ntwo\nthree\n");
+        h.ui.fileAnswers.push_back(three);
+        w->_SMnotemerge_Action();
+        EXPECT_EQ(w->noteComment(0), QStringLiteral("Clean one"));
+        EXPECT_EQ(w->noteComment(2), QStringLiteral(" three"));
+        EXPECT_EQ(w->noteComment(3), QStringLiteral(" "));
+        EXPECT_EQ(w->noteComment(99), QStringLiteral("Untitled"));
+        EXPECT_EQ(GLOBAL_VARS::gMadeNoteChanges, !namedComments) << "merged comments without a file stay to be saved";
+        if (namedComments) {
+            EXPECT_TRUE(readFile(file).startsWith(kMark + "Clean one\n two\n three\n \n"));
+        }
+    }
+}
+
+TEST(CommentsFiles, TheCommentsQuestionAtClosing)
+{
+    enum Answer { Save, DontSave, Cancel, NoQuestion };
+    struct Case {
+        const char* what;
+        bool typed;
+        Answer answer;
+        bool saveAsChosen;
+        bool closes;
+    } cases[] = {
+        {"never typed", false, NoQuestion, false, true},
+        {"Cancel", true, Cancel, false, false},
+        {"Don't Save", true, DontSave, false, true},
+        {"Save, dialog cancelled", true, Save, false, false},
+        {"Save", true, Save, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VornHarness h({.withFcb = false, .prepare = {}});
+        auto* w = h.open();
+        if (c.typed)
+            w->setNoteComment(6, QStringLiteral("Delay"));
+        w->_FileSave_Action(); // the data dialog is cancelled; the comments have no file
+        EXPECT_EQ(GLOBAL_VARS::gMadeNoteChanges, c.typed);
+        GLOBAL_VARS::gSetWindowModified(w, false);
+        h.ui.boxes.clear();
+        if (c.answer != NoQuestion)
+            h.ui.boxAnswers.push_back(c.answer);
+        const QString file = commentsFolder() + QStringLiteral("/Saved");
+        if (c.saveAsChosen)
+            h.ui.fileAnswers.push_back(file);
+        w->close();
+        EXPECT_EQ(h.ui.boxes.size(), c.answer == NoQuestion ? 0u : 1u);
+        if (!h.ui.boxes.empty()) {
+            EXPECT_EQ(h.ui.boxes[0].text, QStringLiteral("Do you want to save changes to your Comments before closing?\n\n"
+                                                          "If you don't save, your note changes will be lost. "));
+        }
+        EXPECT_EQ(w->isVisible(), !c.closes);
+        EXPECT_EQ(QFile::exists(file), c.saveAsChosen);
+        if (c.saveAsChosen) {
+            EXPECT_TRUE(readFile(file).contains("Delay"));
+        }
+    }
+}
+
+TEST(CommentsFiles, UnsavedCommentsAreAskedAboutBeforeAnOpenReplacesThem)
+{
+    VornHarness h({.withFcb = false, .prepare = {}});
+    auto* w = h.open();
+    w->setNoteComment(6, QStringLiteral("Delay"));
+    w->notesSaveLB();
+    ASSERT_TRUE(GLOBAL_VARS::gMadeNoteChanges);
+    const QString data = dataFileWith(h.home(), PresetRecord::kAllOff);
+    h.ui.fileAnswers.push_back(data);
+    h.ui.boxAnswers.push_back(2); // Cancel
+    w->_FileOpen_Action();
+    EXPECT_EQ(w->noteComment(6), QStringLiteral("Delay"));
+    EXPECT_TRUE(w->fcbFile.isEmpty());
+    h.ui.fileAnswers.push_back(data);
+    h.ui.boxAnswers.push_back(1); // Don't Save
+    w->_FileOpen_Action();
+    EXPECT_TRUE(w->noteComment(6).isEmpty());
+    EXPECT_EQ(w->fcbFile, data);
+    EXPECT_FALSE(GLOBAL_VARS::gMadeNoteChanges);
+}

@@ -1,0 +1,217 @@
+// FCB-Bits export and import on the real main window.
+
+#include "app/GLOBAL_VARS.h"
+#include "documents/FcbBits.h"
+#include "documents/exportWND.h"
+#include "documents/importWND.h"
+#include "tests/support/VornHarness.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Every preset p holds the byte p in its program-change 1 field.
+void numberPresets()
+{
+    for (int p = 0; p < 100; ++p)
+        GLOBAL_VARS::gFCB[std::size_t(p * 16)] = std::uint8_t(p);
+}
+
+void choosePreset(mainWND* w, int p)
+{
+    w->bankNumber = p / 10;
+    w->setFootButton(p % 10);
+    w->showPresetData();
+}
+
+// Answers the export dialog with a description and the comments box.
+std::function<int(QDialog*)> exportAnswer(const QString& description, bool comments)
+{
+    return [=](QDialog* d) {
+        auto* dialog = static_cast<exportWND*>(d);
+        dialog->commentEF->setPlainText(description);
+        dialog->CBsavenotes->setChecked(comments);
+        dialog->BTNSave->click();
+        return int(QDialog::Accepted);
+    };
+}
+} // namespace
+
+TEST(FcbBitsExport, WhatTheWindowShows)
+{
+    struct Case {
+        const char* what;
+        bool matrixPage;
+        std::vector<int> selected; // in the order the user picked them
+        std::vector<int> written;
+    } cases[] = {
+        {"matrix rows 40, 2, 5", true, {40, 2, 5}, {2, 5, 40}},
+        {"matrix without selection", true, {}, {}},
+        {"floor board", false, {40, 2}, {7}},
+        {"preset 99", true, {99}, {99}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VornHarness h({.withFcb = false, .prepare = {}});
+        auto* w = h.open();
+        numberPresets();
+        choosePreset(w, 7);
+        for (int p : {2, 5, 7, 40})
+            w->setNoteComment(p, QStringLiteral("note %1").arg(p));
+        w->PagePanel1->setCurrentIndex(c.matrixPage ? 1 : 0);
+        w->matrixLB->clearSelection();
+        for (int r : c.selected)
+            w->matrixLB->selectionModel()->select(w->matrixLB->model()->index(r, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        h.ui.dialogAnswers.push_back(exportAnswer(QStringLiteral("Set"), true));
+        h.ui.fileAnswers.push_back(h.home() + QStringLiteral("/bits")); // ".fpp" is added
+        w->_FileExportFCBBits_Action();
+        const auto bits = FcbBits::read(readFile(h.home() + QStringLiteral("/bits.fpp")));
+        ASSERT_TRUE(bits);
+        EXPECT_EQ(bits->description, QStringLiteral("Set"));
+        ASSERT_EQ(bits->records.size(), c.written.size());
+        for (std::size_t k = 0; k < c.written.size(); ++k) {
+            EXPECT_EQ(bits->records[k][0], c.written[k]);
+            // Row 99 holds the linked file's name, which is no comment.
+            EXPECT_EQ(bits->comments[int(k)],
+                      c.written[k] == 99 ? QString() : QStringLiteral("note %1").arg(c.written[k]));
+        }
+    }
+}
+
+TEST(FcbBitsExport, CancelWritesNothing)
+{
+    VornHarness h({.withFcb = false, .prepare = {}});
+    auto* w = h.open();
+    w->_FileExportFCBBits_Action(); // the dialog is closed without Save
+    h.ui.dialogAnswers.push_back(exportAnswer(QStringLiteral("x"), false));
+    w->_FileExportFCBBits_Action(); // the save dialog is cancelled
+    EXPECT_EQ(h.ui.dialogs.size(), 2u);
+    EXPECT_TRUE(h.ui.boxes.empty());
+    EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
+}
+
+TEST(FcbBitsImport, StartPointTestAndImport)
+{
+    VornHarness h({.withFcb = false, .prepare = {}});
+    auto* w = h.open();
+    numberPresets();
+    choosePreset(w, 97);
+    w->setNoteComment(97, QStringLiteral("kept?"));
+    GLOBAL_VARS::gSetWindowModified(w, false);
+    FcbBits::Bits bits;
+    bits.description = QStringLiteral("Three \u00e9\nlines");
+    bits.withComments = true;
+    for (std::uint8_t b : {0xA1, 0xA2, 0xA3}) {
+        std::array<std::uint8_t, 16> r;
+        r.fill(b);
+        bits.records.push_back(r);
+    }
+    bits.comments = {QStringLiteral("one"), QString(), QStringLiteral("three")};
+    const QString file = h.home() + QStringLiteral("/three.fpp");
+    writeFile(file, FcbBits::write(bits));
+
+    h.ui.fileAnswers.push_back(file);
+    h.ui.dialogAnswers.push_back([](QDialog* d) {
+        auto* dialog = static_cast<importWND*>(d);
+        EXPECT_EQ(dialog->totalST->text(), QStringLiteral("Entries: (3)"));
+        EXPECT_EQ(dialog->commentEF->toPlainText(), QStringLiteral("Three \u00e9\nlines"));
+        EXPECT_EQ(dialog->commentsLB->rowCount(), 3);
+        EXPECT_EQ(dialog->startPU->currentText(), QStringLiteral("09 - 8")) << "starts at the current preset";
+        EXPECT_FALSE(dialog->warningST->isVisibleTo(dialog));
+        EXPECT_TRUE(dialog->BTNSave->isEnabled());
+        dialog->startPU->setCurrentIndex(98); // does not fit
+        EXPECT_TRUE(dialog->warningST->isVisibleTo(dialog));
+        EXPECT_FALSE(dialog->BTNSave->isEnabled());
+        dialog->startPU->setCurrentIndex(97); // fits again
+        EXPECT_FALSE(dialog->warningST->isVisibleTo(dialog));
+        EXPECT_TRUE(dialog->BTNSave->isEnabled());
+        dialog->BTNSave->click();
+        return int(QDialog::Accepted);
+    });
+    w->_FileImportFCBBits_Action();
+    EXPECT_EQ(GLOBAL_VARS::gFCB[96 * 16], 96);
+    EXPECT_EQ(GLOBAL_VARS::gFCB[97 * 16], 0xA1);
+    EXPECT_EQ(GLOBAL_VARS::gFCB[99 * 16 + 15], 0xA3);
+    EXPECT_EQ(w->noteComment(97), QStringLiteral("one"));
+    EXPECT_TRUE(w->noteComment(98).isEmpty());
+    EXPECT_EQ(w->noteComment(99), QStringLiteral("Untitled")) << "row 99 keeps the link's name";
+    EXPECT_EQ(w->presetNumber, 97);
+    EXPECT_TRUE(GLOBAL_VARS::gMadeChanges);
+    EXPECT_TRUE(GLOBAL_VARS::gMadeNoteChanges) << "imported comments are to be saved";
+}
+
+TEST(FcbBitsImport, CommentsOnlyFromAFileThatHasThemAndNothingOnCancel)
+{
+    VornHarness h({.withFcb = false, .prepare = {}});
+    auto* w = h.open();
+    choosePreset(w, 10);
+    w->setNoteComment(10, QStringLiteral("mine"));
+    GLOBAL_VARS::gMadeNoteChanges = false;
+    FcbBits::Bits bits;
+    bits.records = {PresetRecord::kAllOff};
+    const QString file = h.home() + QStringLiteral("/plain.fpp");
+    writeFile(file, FcbBits::write(bits));
+    auto press = [](const char* which) {
+        return [which](QDialog* d) {
+            auto* dialog = static_cast<importWND*>(d);
+            (QLatin1String(which) == QLatin1String("Import") ? dialog->BTNSave : dialog->BTNCancel)->click();
+            return 0;
+        };
+    };
+
+    const auto before = GLOBAL_VARS::gFCB;
+    h.ui.fileAnswers.push_back(file);
+    h.ui.dialogAnswers.push_back(press("Cancel"));
+    GLOBAL_VARS::gSetWindowModified(w, false);
+    w->_FileImportFCBBits_Action();
+    EXPECT_EQ(GLOBAL_VARS::gFCB, before);
+    EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
+
+    h.ui.fileAnswers.push_back(file);
+    h.ui.dialogAnswers.push_back(press("Import"));
+    w->_FileImportFCBBits_Action();
+    EXPECT_TRUE(std::equal(PresetRecord::kAllOff.begin(), PresetRecord::kAllOff.end(), GLOBAL_VARS::gFCB.begin() + 160));
+    EXPECT_EQ(w->noteComment(10), QStringLiteral("mine"));
+    EXPECT_TRUE(GLOBAL_VARS::gMadeChanges);
+    EXPECT_FALSE(GLOBAL_VARS::gMadeNoteChanges);
+}
+
+TEST(FcbBitsImport, AnUnreadableFileOpensNoDialog)
+{
+    VornHarness h({.withFcb = false, .prepare = {}});
+    auto* w = h.open();
+    choosePreset(w, 3);
+    GLOBAL_VARS::gSetWindowModified(w, false);
+    const auto before = GLOBAL_VARS::gFCB;
+    const QString file = h.home() + QStringLiteral("/bad.fpp");
+    writeFile(file, QByteArray::fromHex("0002" "00" "0000") + QByteArray(20, '\x01')); // one record and a half
+    h.ui.fileAnswers.push_back(file);
+    w->_FileImportFCBBits_Action();
+    EXPECT_TRUE(h.ui.dialogs.empty());
+    ASSERT_EQ(h.ui.boxes.size(), 1u);
+    EXPECT_EQ(h.ui.boxes[0].text,
+              QStringLiteral("\"bad.fpp\" is not an FCB-Bits file Vorn can import: it ends before its last entry."));
+    EXPECT_EQ(GLOBAL_VARS::gFCB, before);
+    EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
+}

@@ -1,0 +1,51 @@
+#include "documents/OpenedFile.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+std::vector<std::uint8_t> file(std::size_t size, bool header, bool closingF7 = true)
+{
+    std::vector<std::uint8_t> bytes(size, 0x05);
+    if (header && size >= 4) {
+        bytes[0] = 0xF0;
+        bytes[1] = 0x00;
+        bytes[2] = 0x20;
+        bytes[3] = 0x32;
+    }
+    if (size == 2352 && closingF7)
+        bytes.back() = 0xF7;
+    return bytes;
+}
+} // namespace
+
+TEST(OpenedFile, JudgedByHeaderLengthAndChannels)
+{
+    using K = OpenedFile::Kind;
+    auto channel16 = file(1610, false);
+    channel16[1609] = 16;
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        K kind;
+    } cases[] = {
+        {"2352 dump", file(2352, true), K::Dump},
+        {"2352 without F7", file(2352, true, false), K::Refused},
+        {"2352 without header", file(2352, false), K::Refused},
+        {"2351 dump without its F7", file(2351, true), K::Dump},
+        {"2351 without header", file(2351, false), K::Refused},
+        {"2353 dump", file(2353, true), K::Dump},
+        {"2353 without header", file(2353, false), K::Refused},
+        {"truncated dump of 2000", file(2000, true), K::Refused},
+        {"truncated dump of 4", file(4, true), K::Refused},
+        {"1610 data file", file(1610, false), K::DataFile},
+        {"2000 data file", file(2000, false), K::DataFile},
+        {"2350 data file", file(2350, false), K::DataFile},
+        {"1609 bytes", file(1609, false), K::Refused},
+        {"empty", {}, K::Refused},
+        {"channel byte of 16", channel16, K::Refused},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OpenedFile::judge(c.bytes), c.kind) << c.what;
+}

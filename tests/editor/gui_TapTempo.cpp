@@ -1,0 +1,120 @@
+// Edit > Set Tap Tempo on the real main window.
+
+#include "app/GLOBAL_VARS.h"
+#include "editor/tapWND.h"
+#include "tests/support/VornHarness.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+std::uint8_t* current(mainWND* w) { return GLOBAL_VARS::gFCB.data() + w->presetNumber * 16; }
+
+struct Shown {
+    QString delay, cc, value;
+};
+
+// Records what the dialog showed, then changes it and presses a button.
+std::function<int(QDialog*)> answer(Shown* shown, const QString& delay, int ccItem, const QString& value, bool apply)
+{
+    return [=](QDialog* d) {
+        auto* dialog = static_cast<taptempoWND*>(d);
+        *shown = {dialog->delayPOP->currentText(), dialog->ccChange->currentText(), dialog->ccVal->text()};
+        if (!delay.isEmpty())
+            dialog->delayPOP->setEditText(delay);
+        if (ccItem >= 0)
+            dialog->ccChange->setCurrentIndex(ccItem);
+        if (!value.isEmpty())
+            dialog->ccVal->setText(value);
+        (apply ? dialog->okBTN : dialog->cancelBTN)->click();
+        return 0;
+    };
+}
+} // namespace
+
+TEST(TapTempo, FillsFromTheEditorAndAppliesThroughIt)
+{
+    struct Case {
+        const char* what;
+        int note, controller, value;
+        bool noteOn, ccOn;
+        QString delay; // typed; empty keeps what is shown
+        int ccItem;
+        QString typedValue;
+        Shown shown;
+        int noteAfter, controllerAfter, valueAfter;
+    } cases[] = {
+        {"worked example", 50, 64, 10, false, true, QStringLiteral("350"), 11, QStringLiteral("100"),
+         {QStringLiteral("500"), QStringLiteral("65"), QStringLiteral("10")}, 35, 11, 100},
+        {"note 0", 0, 0, 0, true, false, {}, -1, {}, {QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("0")}, 1, 0, 0},
+        {"note 1", 1, 5, 3, true, false, {}, -1, {}, {QStringLiteral("10"), QStringLiteral("6"), QStringLiteral("3")}, 1, 5, 3},
+        {"note 127, controller 128", 127, 0, 0, false, true, {}, 127, {},
+         {QStringLiteral("1270"), QStringLiteral("1"), QStringLiteral("0")}, 127, 127, 0},
+        {"typed delay of 5000", 20, 7, 1, true, true, QStringLiteral("5000"), -1, QStringLiteral("999"),
+         {QStringLiteral("200"), QStringLiteral("8"), QStringLiteral("1")}, 127, 7, 127},
+        {"typed delay rounds", 20, 7, 1, true, true, QStringLiteral("234"), -1, {},
+         {QStringLiteral("200"), QStringLiteral("8"), QStringLiteral("1")}, 23, 7, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VornHarness h({.withFcb = false, .prepare = {}});
+        auto* w = h.open();
+        w->bankNumber = 2;
+        w->setFootButton(3);
+        std::uint8_t* r = current(w);
+        r[15] = std::uint8_t(c.note | (c.noteOn ? 0 : 0x80));
+        r[5] = std::uint8_t(c.controller | (c.ccOn ? 0 : 0x80));
+        r[6] = std::uint8_t(c.value | 0x80); // switch 1 on: kept
+        const std::uint8_t pc1 = r[0];
+        w->showPresetData();
+        GLOBAL_VARS::gSetWindowModified(w, false);
+        Shown shown;
+        h.ui.dialogAnswers.push_back(answer(&shown, c.delay, c.ccItem, c.typedValue, true));
+        w->_EditSetTapTempo_Action();
+        EXPECT_EQ(shown.delay, c.shown.delay);
+        EXPECT_EQ(shown.cc, c.shown.cc);
+        EXPECT_EQ(shown.value, c.shown.value);
+        EXPECT_EQ(r[15], c.noteAfter) << "the note, switched on";
+        EXPECT_EQ(r[5], 0x80 | c.controllerAfter) << "control change 1 off";
+        EXPECT_EQ(r[6], 0x80 | c.valueAfter) << "the value stored at once";
+        EXPECT_EQ(w->ccValueEF[0]->text(), QString::number(c.valueAfter));
+        EXPECT_EQ(r[0], pc1);
+        EXPECT_TRUE(GLOBAL_VARS::gMadeChanges);
+    }
+}
+
+TEST(TapTempo, CancelAndNoCurrentPresetChangeNothing)
+{
+    VornHarness h({.withFcb = false, .prepare = {}});
+    auto* w = h.open();
+    w->bankNumber = 0;
+    w->setFootButton(4);
+    w->showPresetData();
+    GLOBAL_VARS::gSetWindowModified(w, false);
+    const auto before = GLOBAL_VARS::gFCB;
+    Shown shown;
+    h.ui.dialogAnswers.push_back(answer(&shown, QStringLiteral("700"), 20, QStringLiteral("5"), false));
+    w->_EditSetTapTempo_Action();
+    EXPECT_EQ(h.ui.dialogs.size(), 1u);
+    EXPECT_EQ(GLOBAL_VARS::gFCB, before);
+    EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
+
+    w->footButtonUP_Action(); // bank up: no preset current
+    w->_EditSetTapTempo_Action();
+    EXPECT_EQ(h.ui.dialogs.size(), 1u) << "no dialog without a current preset";
+    EXPECT_EQ(GLOBAL_VARS::gFCB, before);
+}
+
+TEST(TapTempo, DelaysBecomeNotes)
+{
+    struct Case {
+        const char* text;
+        int note;
+    } cases[] = {{"10", 1}, {"1270", 127}, {"4", 0}, {"5", 1}, {"1274", 127}, {"5000", 127},
+                 {"", 0},   {"abc", 0},    {"35ms", 4}, {"0", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(taptempoWND::noteForDelay(QString::fromLatin1(c.text)), c.note) << c.text;
+}
