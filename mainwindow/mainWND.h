@@ -142,6 +142,9 @@ private:
     void buildHiddenSettingControls();
     void buildStatusStrip();
     void buildDragHighlight();
+    // The editor's keyboard focus order, applied once every control exists.
+    QList<QWidget*> editorTabChain() const;
+    void setEditorTabOrder();
     // Event binding shared by the members of several arrays.
     using IndexHandler = void (mainWND::*)(int);
     using DragEnterHandler = bool (mainWND::*)(int, QDragEnterEvent*);
@@ -497,6 +500,7 @@ public:
     QString fcbFile;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

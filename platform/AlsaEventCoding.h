@@ -12,7 +12,7 @@
 // list to the next.
 // The port filter decides which sequencer ports are offered as sources and destinations.
 //
-// One AlsaEventCoder belongs to one owner and one thread.
+// One Coder belongs to one owner and one thread.
 
 #include "platform/MidiPacket.h"
 

@@ -64,7 +64,7 @@ TEST(OpenFile, JudgedByLength)
             EXPECT_EQ(h.ui.boxes[0].text, QStringLiteral("The file select appears to be corrupted. Can not be processed."));
         }
         EXPECT_EQ(w->fcbFile, c.becomesDataFile ? path : QString());
-        EXPECT_EQ(w->windowTitle(), c.becomesDataFile ? QLatin1String(c.name) : title);
+        EXPECT_EQ(w->windowTitle(), c.becomesDataFile ? QString::fromLatin1(c.name) + QStringLiteral("[*]") : title);
         if (c.becomesDataFile) {
             EXPECT_EQ(GLOBAL_VARS::gFCBGlobal[3], 7);
         }
