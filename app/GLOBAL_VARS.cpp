@@ -1,5 +1,9 @@
 #include "app/GLOBAL_VARS.h"
 
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
 namespace GLOBAL_VARS {
 
 std::array<std::uint8_t, kMemorySize> gFCB{};
@@ -28,10 +32,23 @@ int gWinPLeft = 0;
 int gWinPTop = 0;
 QString gDefaultRefFile;
 
+namespace {
+QPointer<QObject>& documentWindow()
+{
+    static QPointer<QObject> window;
+    return window;
+}
+} // namespace
+
+void gSetDocumentWindow(QObject* window) { documentWindow() = window; }
+
 void gSetWindowModified(QObject* /*window*/, bool flag)
 {
-    // One flag for the whole program; the window's title and look stay as they are.
+    // One mark for the whole program: the document window shows it, whichever window or
+    // setter reports the change.
     gMadeChanges = flag;
+    if (QObject* shown = documentWindow())
+        shown->setProperty("windowModified", flag);
 }
 
 void gResetState()

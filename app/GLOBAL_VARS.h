@@ -27,9 +27,12 @@ extern std::array<std::uint8_t, kRelayCount> gFCBRelays;
 extern bool gSw1Latch;
 extern bool gSw2Latch;
 
-// The one document-modified mark; change it through gSetWindowModified.
+// The one document-modified mark; change it through gSetWindowModified, which also shows it
+// in the title of the document window (Qt's "[*]" marker), whoever reports the change.
 extern bool gMadeChanges;
 void gSetWindowModified(QObject* window, bool flag);
+// The window whose title carries the mark: the main window, from its construction on.
+void gSetDocumentWindow(QObject* window);
 
 // A dump has been received this run; never cleared.
 extern bool gFoundFCB1010;

@@ -23,7 +23,7 @@ struct Preferences {
     int windowTop = 0;             // 5  GLOBAL_VARS.gWinPTop (int16)
     QString referenceList;         // 6  GLOBAL_VARS.gDefaultRefFile
     bool autoUpdateCheck = false;  // 7  mainWND.autoUPDCB ticked
-    int formatMarker = kPreferencesFormatMarker; // 8 GLOBAL_VARS.gReleaseMarker; on reading only tested (int16)
+    int formatMarker = kPreferencesFormatMarker; // 8 the file format's marker; on reading only tested (int16)
     int ccBase = 0;                // 9  GLOBAL_VARS.gPortNumberCC (int16)
     int expBase = 0;               // 10 GLOBAL_VARS.gPortNumberEXP (int16)
     int pcBase = 1;                // 11 GLOBAL_VARS.gPortNumberPC (int16)

@@ -3,12 +3,15 @@
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
 #include "app/PreferencesFile.h"
+#include "app/WindowPlacement.h"
 #include "mainwindow/mainWND.h"
 #include "platform/UserInteraction.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -105,7 +108,7 @@ void mainWND::Event_Open()
     }
     bankNumber = 0;
     setupSliders();
-    GLOBAL_VARS::gMadeChanges = false;
+    GLOBAL_VARS::gSetWindowModified(this, false);
     buildRefFilePU();
     handleRefFileChange();
     copyBuffer.fill(0);
@@ -118,8 +121,15 @@ void mainWND::Event_Open()
 
 void mainWND::Constructor()
 {
-    if (GLOBAL_VARS::gWinPLeft + GLOBAL_VARS::gWinPTop != 0)
-        move(GLOBAL_VARS::gWinPLeft, GLOBAL_VARS::gWinPTop);
+    if (GLOBAL_VARS::gWinPLeft + GLOBAL_VARS::gWinPTop != 0) {
+        QList<QRect> screens;
+        for (const QScreen* s : QGuiApplication::screens())
+            screens << s->availableGeometry();
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        move(WindowPlacement::startPosition(QPoint(GLOBAL_VARS::gWinPLeft, GLOBAL_VARS::gWinPTop),
+                                            frameGeometry().size(), screens,
+                                            primary ? primary->availableGeometry() : QRect()));
+    }
     if (currentDest != 0) {
         startPolling();
     } else {
@@ -147,6 +157,14 @@ bool mainWND::Event_CancelClose()
     if (midiClient)
         closeMidiClient();
     return false;
+}
+
+void mainWND::changeEvent(QEvent* event)
+{
+    // Whoever names the window, its title keeps Qt's place for the unsaved-changes mark.
+    if (event->type() == QEvent::WindowTitleChange && !windowTitle().contains(QLatin1String("[*]")))
+        setWindowTitle(windowTitle() + QStringLiteral("[*]"));
+    QMainWindow::changeEvent(event);
 }
 
 void mainWND::closeEvent(QCloseEvent* event)

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -289,7 +290,20 @@ void mainWND::_EditSetTapTempo_Action() { handleTapWindow(); }
 
 void mainWND::_HelpQuarlHelp_Action() { launchHelp(); }
 
-void mainWND::_HelpQuarlWebSite_Action() { UI::instance().openUrl(QUrl(QStringLiteral(VORN_WEB_PAGE))); }
+namespace {
+// Hands an address to the desktop; when no program takes it, the user learns which address
+// to open by hand.
+void openAddress(QWidget* parent, const QUrl& url, const QString& shown)
+{
+    if (!UI::instance().openUrl(url))
+        UI::message(parent, QStringLiteral("No program could be found to open %1").arg(shown));
+}
+} // namespace
+
+void mainWND::_HelpQuarlWebSite_Action()
+{
+    openAddress(this, QUrl(QStringLiteral(VORN_WEB_PAGE)), QStringLiteral(VORN_WEB_PAGE));
+}
 
 void mainWND::_HelpeMailSupport_Action()
 {
@@ -299,7 +313,7 @@ void mainWND::_HelpeMailSupport_Action()
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("subject"), QStringLiteral("Vorn " VORN_VERSION));
     mail.setQuery(query);
-    UI::instance().openUrl(mail);
+    openAddress(this, mail, QStringLiteral(VORN_SUPPORT_MAIL));
 }
 
 void mainWND::_HelpCheckforupdate_Action() { CheckForUpdates(false); }
@@ -312,7 +326,7 @@ void mainWND::launchHelpFrom(const QString& helpFolder)
 {
     const QString page = helpFolder + QStringLiteral("/Vorn_Help.html");
     if (QFileInfo(page).isFile())
-        UI::instance().openUrl(QUrl::fromLocalFile(page));
+        openAddress(this, QUrl::fromLocalFile(page), QDir::toNativeSeparators(page));
     else
         UI::message(this, QStringLiteral("Sorry, unable to locate Vorn_Help.htm"));
 }

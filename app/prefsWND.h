@@ -33,12 +33,12 @@ public:
 
     QGroupBox* GroupBox1 = nullptr; // "MIDI Setup"
     QGroupBox* GroupBox2 = nullptr; // "MIDI Numbering"
-    // Labels by element number 1-8; element 0 does not exist.
+    // Labels by index 1-8, as the window numbers them; index 0 is unused.
     std::array<QLabel*, 9> StaticText1{};
     QComboBox* midiInPortPU = nullptr;
     QComboBox* midiOutPortPU = nullptr;
     QComboBox* midiCHPU = nullptr; // "1"-"16"
-    // Radio buttons by element number, which is the value each stands for:
+    // Radio buttons by index, which is the value each stands for:
     // send style 0 "Fast", 1 "Block-L", 2 "Single", 3 "Block-S"; bases 0 "0-127", 1 "1-128";
     // note naming 0 "C-2", 1 "C-1".
     std::array<QRadioButton*, 4> RBSendStyle{};

@@ -1,4 +1,4 @@
-list(APPEND VORN_CORE_SOURCES app/GLOBAL_VARS.cpp)
+list(APPEND VORN_CORE_SOURCES app/GLOBAL_VARS.cpp app/WindowPlacement.cpp)
 list(APPEND VORN_GUI_SOURCES app/App.cpp)
 list(APPEND VORN_CORE_SOURCES app/DataFolders.cpp)
 list(APPEND VORN_GUI_SOURCES app/Pictures.cpp app/WindowHelpers.cpp)

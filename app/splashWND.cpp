@@ -3,26 +3,30 @@
 #include "VornVersion.h"
 #include "app/Pictures.h"
 #include "mainwindow/Canvas.h"
+#include "mainwindow/LayoutHelpers.h"
 #include "mainwindow/mainWND.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 
 namespace {
-QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& place, Qt::Alignment align, int pixelSize)
+// The backdrop's light middle and its dark bottom band; each label takes the ink that reads there.
+const QColor kInkOnLight(0x1e, 0x1f, 0x21);
+const QColor kInkOnBand(0xc4, 0xc7, 0xcc);
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& place, Qt::Alignment align, int pixelSize,
+                  const QColor& ink = kInkOnLight)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setGeometry(place);
     label->setAlignment(align);
-    QFont font(QStringLiteral("Lucida Grande"));
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    // Labels paint their own background and are not selectable; presses pass to the backdrop.
-    label->setAutoFillBackground(true);
+    label->setFont(layout::textFont(pixelSize));
+    // The labels lie on the picture: no box of their own around the text. Not selectable;
+    // presses pass to the backdrop.
+    label->setAutoFillBackground(false);
     QPalette colours = label->palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    colours.setColor(QPalette::WindowText, Qt::black);
+    colours.setColor(QPalette::WindowText, ink);
     label->setPalette(colours);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     return label;
@@ -60,7 +64,9 @@ splashWND::splashWND(mainWND* main)
     Canvas2->setGeometry(147, 53, 207, 63);
     Canvas2->setBackdrop(Pictures::Vorn_Splash_logo());
 
-    StaticText1[6] = makeLabel(this, QStringLiteral("StaticText1(6)"), {414, 270, 35, 20}, Qt::AlignCenter, 9);
+    // In the bottom band, right-aligned to the box's inner margin so that long values stay whole.
+    StaticText1[6] = makeLabel(this, QStringLiteral("StaticText1(6)"), {383, 260, 44, 20},
+                               Qt::AlignRight | Qt::AlignVCenter, 9, kInkOnBand);
     StaticText1[6]->setText(QStringLiteral("0"));
 
     StaticText1_Open(1);

@@ -1,7 +1,7 @@
 #pragma once
 // The "Connecting…" window shown while a polling run looks for the FCB1010.
 // One shared instance, made when asked for and gone when closed, so every opening
-// starts from its design state. Closing it arms or disarms the automatic update check.
+// starts as freshly built. Closing it arms or disarms the automatic update check.
 
 #include <QDialog>
 #include <QPointer>

@@ -7,10 +7,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static SysexAssembler assembler;
-    static bool follow = false;
+    // Fresh for every input, so that a crash reproduces from its own bytes.
+    bool follow = false;
+    SysexAssembler assembler;
     assembler.setHandlers({.message =
-                               [](const std::uint8_t* m, int len) {
+                               [&follow](const std::uint8_t* m, int len) {
                                    if (len < 1 || len >= SysexAssembler::kBufferSize || m[len - 1] != 0xF7)
                                        __builtin_trap();
                                    // An exactly sized copy lets AddressSanitizer catch any read past the end.
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                        follow = true;
                                },
                            .overflow = [] {},
-                           .followChannelMessages = [] { return follow; },
+                           .followChannelMessages = [&follow] { return follow; },
                            .startRequestTimer = [] {},
                            .controlChange =
                                [](const MidiPacket& p) {

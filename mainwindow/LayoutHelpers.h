@@ -1,6 +1,6 @@
 #pragma once
 // Helpers the main window's layout code shares. Places are given in window content
-// coordinates, as the layout tables give them, and converted here to the parent's own
+// coordinates, one frame for the whole window whatever the parent, and converted here to the parent's own
 // coordinates; containers whose origin Qt knows only after showing carry it explicitly.
 // Every factory sets the object name, the font (when a size is given) and the place, in
 // that order, before the caller sets the rest and binds the events.

@@ -135,14 +135,28 @@ void mainWND::buildFirstProgramPopup()
                                 layout::numberItems(1, 128));
     bindValuePopup(pcPU[0], 0, &mainWND::pcPU_Change, &mainWND::pcPU_DragEnter, &mainWND::pcPU_DragExit,
                    &mainWND::pcPU_DropObject);
+}
 
-    // Tab order: the program popups by index, then the value fields of CC1, CC2 and the pedals.
-    for (int i = 0; i < 4; ++i)
-        setTabOrder(pcPU[i], pcPU[i + 1]);
-    setTabOrder(ccValueEF[0], ccValueEF[1]);
-    setTabOrder(ccValueEF[1], epValueEF[0]);
-    for (int i = 0; i < 3; ++i)
-        setTabOrder(epValueEF[i], epValueEF[i + 1]);
+QList<QWidget*> mainWND::editorTabChain() const
+{
+    // The value fields first; then the popups group by group; then the enable boxes, the
+    // reference-file popup and the switches; then the controls added last and the option tabs.
+    QList<QWidget*> chain{ccValueEF[0], ccValueEF[1], epValueEF[0], epValueEF[1], epValueEF[2], epValueEF[3]};
+    for (QComboBox* p : pcPU)
+        chain << p;
+    chain << ccPU[0] << ccPU[1] << epPU[0] << epPU[1] << midiNumberPU;
+    for (int n : {4, 3, 2, 1, 0})
+        chain << pcCB[n];
+    chain << refFilePU << ccCB[1] << ccCB[0] << relayCB[1] << relayCB[0] << epCC[1] << epCC[0] << noteCCCB << notePU
+          << panelOptions;
+    return chain;
+}
+
+void mainWND::setEditorTabOrder()
+{
+    const QList<QWidget*> chain = editorTabChain();
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
+        setTabOrder(chain[i], chain[i + 1]);
 }
 
 void mainWND::buildOptionTabs()

@@ -5,6 +5,7 @@
 #include "mainwindow/mainWND.h"
 
 #include <QLayout>
+#include <QTableWidget>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -23,18 +24,18 @@ void mainWND::createControls()
     layout::setWindowOrigin(windowContent, QPoint(0, 0));
     setCentralWidget(windowContent);
 
-    // Step 1: frame, floor-board picture, first value popups.
+    // First the frame, the floor-board picture and the first value popups.
     connectTimer = makeTimer("connectTimer", 2000, &mainWND::connectTimer_Action);
     buildFrame();
     buildFloorBoard();
     buildValuePopups();
 
-    // Step 2: the remaining editor groups, the matrix page, the enable boxes and switches.
+    // Then the remaining editor groups, the matrix page, the enable boxes and switches.
     buildNoteAndReferenceGroups();
     buildMatrixPage();
     buildEnableBoxesAndSwitches();
 
-    // Steps 3 to 5, one sequence; the order decides which of two overlapping controls is in front.
+    // Then the rest, in one sequence: the order decides which of two overlapping controls is in front.
     buildPedalAndNoteControls();
     buildNoteButton();
     buildFirstProgramPopup();
@@ -71,6 +72,15 @@ void mainWND::layoutWindow()
 void mainWND::setContentWidth(int width)
 {
     windowContent->setFixedSize(std::clamp(width, 64, kMaxContentWidth), kContentHeight);
+    // Beyond the right edge the comments list is out of sight: it must neither take nor keep
+    // the keyboard focus there.
+    if (notesLB) {
+        const bool seen = notesLB->mapTo(windowContent, QPoint(notesLB->width(), 0)).x() <= windowContent->width();
+        QWidget* focus = focusWidget();
+        if (!seen && focus && (focus == notesLB || notesLB->isAncestorOf(focus)))
+            focus->clearFocus();
+        notesLB->setFocusPolicy(seen ? Qt::StrongFocus : Qt::NoFocus);
+    }
 }
 
 QTimer* mainWND::makeTimer(const char* name, int periodMs, void (mainWND::*handler)())

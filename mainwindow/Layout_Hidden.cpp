@@ -1,6 +1,7 @@
 // Controls that only hold settings and values for other code: they lie below the window's
 // fixed 535-pixel height, so they exist, keep their values and raise their change events,
-// but are never seen, at either width.
+// but are never seen, at either width. Out of sight, they never take the keyboard focus either:
+// a key pressed there would change a setting unseen.
 
 #include "mainwindow/LayoutHelpers.h"
 #include "mainwindow/mainWND.h"
@@ -40,4 +41,6 @@ void mainWND::buildHiddenSettingControls()
     // The automatic update check setting; no handler of its own.
     autoUPDCB = layout::makeCheckBox(w, QStringLiteral("autoUPDCB"), {961, 670, 211, 20},
                                      QStringLiteral("Auto Version Check"), kSystemFont);
+    for (QWidget* unseen : std::initializer_list<QWidget*>{midiInPortPU, connectBTN, midiCHPU, midiOutPortPU, autoUPDCB})
+        unseen->setFocusPolicy(Qt::NoFocus);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The controls of the main window, by the names the program knows them by.
+// The controls of the main window, under the names the rest of Vorn calls them by.
 // mainWND inherits this, so a control is reached as mainWND::footButton[3] and so on.
 // Built once by mainWND's layout code in mainwindow/ (Layout_*.cpp) while the window is
 // constructed; Qt parent ownership holds them until the window is destroyed.

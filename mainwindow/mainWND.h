@@ -145,6 +145,9 @@ private:
     void buildHiddenSettingControls();
     void buildStatusStrip();
     void buildDragHighlight();
+    // The editor's keyboard focus order, applied once every control exists.
+    QList<QWidget*> editorTabChain() const;
+    void setEditorTabOrder();
     // Event binding shared by the members of several arrays.
     using IndexHandler = void (mainWND::*)(int);
     using DragEnterHandler = bool (mainWND::*)(int, QDragEnterEvent*);
@@ -579,6 +582,7 @@ public:
     QString notesFilePath;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

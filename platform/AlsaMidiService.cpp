@@ -1,4 +1,5 @@
 #include "platform/AlsaMidiService.h"
+#include "platform/AlsaEventCoding.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -15,16 +16,11 @@
 
 namespace {
 
-// ALSA hands long SysEx on in chunks; no packet of ours is longer than this.
-constexpr int kChunk = 256;
 // How often a send that finds the sequencer's output full waits for room (20 ms each).
 constexpr int kOutputRetries = 100;
 
 struct SeqCloser {
     void operator()(snd_seq_t* seq) const { snd_seq_close(seq); }
-};
-struct CoderFree {
-    void operator()(snd_midi_event_t* coder) const { snd_midi_event_free(coder); }
 };
 
 struct Address {
@@ -44,8 +40,7 @@ std::optional<Address> addressOf(MidiObjectRef ref)
 
 struct AlsaMidiService::Impl {
     std::unique_ptr<snd_seq_t, SeqCloser> seq;
-    std::unique_ptr<snd_midi_event_t, CoderFree> decoder;
-    std::unique_ptr<snd_midi_event_t, CoderFree> encoder;
+    std::unique_ptr<AlsaEventCoding::Coder> coder;
     int client = -1;
     int error = MidiError::NoError;
     bool ready = false; // the client was made and named
@@ -73,19 +68,14 @@ struct AlsaMidiService::Impl {
         snd_seq_client_info_set_client(cinfo, -1);
         while (snd_seq_query_next_client(seq.get(), cinfo) >= 0) {
             const int c = snd_seq_client_info_get_client(cinfo);
-            if (c == SND_SEQ_CLIENT_SYSTEM || c == client)
-                continue;
             snd_seq_port_info_set_client(pinfo, c);
             snd_seq_port_info_set_port(pinfo, -1);
             while (snd_seq_query_next_port(seq.get(), pinfo) >= 0) {
-                const unsigned int portCaps = snd_seq_port_info_get_capability(pinfo);
-                const unsigned int type = snd_seq_port_info_get_type(pinfo);
-                if ((portCaps & caps) != caps || (portCaps & SND_SEQ_PORT_CAP_NO_EXPORT) != 0)
-                    continue;
-                if ((type & (SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_SYNTH |
-                             SND_SEQ_PORT_TYPE_APPLICATION)) == 0)
-                    continue;
-                found.push_back(refOf(c, snd_seq_port_info_get_port(pinfo)));
+                const AlsaEventCoding::PortInfo port{c, snd_seq_port_info_get_port(pinfo),
+                                                     snd_seq_port_info_get_capability(pinfo),
+                                                     snd_seq_port_info_get_type(pinfo)};
+                if (AlsaEventCoding::offered(port, client, caps))
+                    found.push_back(refOf(port.client, port.port));
             }
         }
         return found;
@@ -133,29 +123,6 @@ struct AlsaMidiService::Impl {
             waitWritable();
         }
     }
-
-    MidiPacketList packetsOf(const snd_seq_event_t& ev) const
-    {
-        MidiPacketList list;
-        if (ev.type == SND_SEQ_EVENT_SYSEX) {
-            const auto* bytes = static_cast<const std::uint8_t*>(ev.data.ext.ptr);
-            const auto length = static_cast<std::size_t>(ev.data.ext.len);
-            if (bytes == nullptr)
-                return list;
-            for (std::size_t at = 0; at < length; at += kChunk) {
-                const std::size_t n = std::min<std::size_t>(kChunk, length - at);
-                list.push_back({0, std::vector<std::uint8_t>(bytes + at, bytes + at + n)});
-            }
-            return list;
-        }
-        unsigned char buffer[16];
-        snd_midi_event_reset_decode(decoder.get());
-        // Events that are not MIDI (port announcements and the like) decode to an error: skipped.
-        const long n = snd_midi_event_decode(decoder.get(), buffer, sizeof buffer, &ev);
-        if (n > 0)
-            list.push_back({0, std::vector<std::uint8_t>(buffer, buffer + n)});
-        return list;
-    }
 };
 
 AlsaMidiService::AlsaMidiService()
@@ -180,24 +147,14 @@ int AlsaMidiService::createClient(const QString& name)
             return d->error = r;
         d->seq.reset(raw);
 
-        snd_midi_event_t* coder = nullptr;
-        if ((r = snd_midi_event_new(kChunk, &coder)) < 0) {
+        auto coder = std::make_unique<AlsaEventCoding::Coder>();
+        if (!coder->ok()) {
             d->seq.reset();
-            return d->error = r;
+            return d->error = coder->error();
         }
-        d->decoder.reset(coder);
-        // Every packet carries its own status byte.
-        snd_midi_event_no_status(coder, 1);
-        coder = nullptr;
-        if ((r = snd_midi_event_new(kChunk, &coder)) < 0) {
-            d->decoder.reset();
-            d->seq.reset();
-            return d->error = r;
-        }
-        d->encoder.reset(coder);
+        d->coder = std::move(coder);
         if ((r = snd_seq_client_id(d->seq.get())) < 0) {
-            d->encoder.reset();
-            d->decoder.reset();
+            d->coder.reset();
             d->seq.reset();
             return d->error = r;
         }
@@ -366,14 +323,15 @@ int AlsaMidiService::sendSysex(SysexSendRequest& request)
     if (!a)
         return finish(MidiError::UnknownEndpoint);
     const auto count = std::clamp<qsizetype>(request.bytesToSend, 0, request.data.size());
-    for (qsizetype at = 0; at < count; at += kChunk) {
-        const auto n = std::min<qsizetype>(kChunk, count - at);
+    const auto chunks = AlsaEventCoding::sysexChunks(reinterpret_cast<const std::uint8_t*>(request.data.constData()),
+                                                     static_cast<std::size_t>(count));
+    for (const auto& chunk : chunks) {
         snd_seq_event_t ev;
         snd_seq_ev_clear(&ev);
         snd_seq_ev_set_source(&ev, *d->outputs.begin());
         snd_seq_ev_set_dest(&ev, a->client, a->port);
         snd_seq_ev_set_direct(&ev);
-        snd_seq_ev_set_sysex(&ev, static_cast<unsigned int>(n), const_cast<char*>(request.data.constData() + at));
+        snd_seq_ev_set_sysex(&ev, static_cast<unsigned int>(chunk.size()), const_cast<std::uint8_t*>(chunk.data()));
         if (const int r = d->outputDirect(ev); r < 0)
             return finish(r);
     }
@@ -400,30 +358,16 @@ int AlsaMidiService::send(MidiPortRef outputPort, MidiEndpointRef destination, c
     const auto a = addressOf(destination);
     if (!a)
         return MidiError::UnknownEndpoint;
-    // Each list is encoded on its own: nothing of an earlier list carries over.
-    snd_midi_event_reset_encode(d->encoder.get());
-    for (const MidiPacket& packet : list) {
-        const unsigned char* bytes = packet.data.data();
-        auto left = static_cast<long>(packet.data.size());
-        while (left > 0) {
-            snd_seq_event_t ev;
-            snd_seq_ev_clear(&ev);
-            ev.type = SND_SEQ_EVENT_NONE;
-            const long used = snd_midi_event_encode(d->encoder.get(), bytes, left, &ev);
-            if (used < 0)
-                return static_cast<int>(used);
-            if (used == 0)
-                break;
-            bytes += used;
-            left -= used;
-            if (ev.type == SND_SEQ_EVENT_NONE)
-                continue; // a message that goes on in the next bytes
-            snd_seq_ev_set_source(&ev, *port);
-            snd_seq_ev_set_dest(&ev, a->client, a->port);
-            snd_seq_ev_set_direct(&ev);
-            if (const int r = d->outputDirect(ev); r < 0)
-                return r;
-        }
+    const AlsaEventCoding::Encoded encoded = d->coder->eventsOf(list);
+    if (encoded.error < 0)
+        return encoded.error;
+    for (const AlsaEventCoding::OutEvent& out : encoded.events) {
+        snd_seq_event_t ev = out.bound();
+        snd_seq_ev_set_source(&ev, *port);
+        snd_seq_ev_set_dest(&ev, a->client, a->port);
+        snd_seq_ev_set_direct(&ev);
+        if (const int r = d->outputDirect(ev); r < 0)
+            return r;
     }
     return MidiError::NoError;
 }
@@ -442,7 +386,7 @@ void AlsaMidiService::readPending()
             break; // -EAGAIN: nothing more for now
         // Copy out before calling back: the callback may run a nested event loop that reads again.
         const MidiEndpointRef from = refOf(ev->source.client, ev->source.port);
-        const MidiPacketList list = d->packetsOf(*ev);
+        const MidiPacketList list = d->coder->packetsOf(*ev);
         const auto it = d->inputs.find(ev->dest.port);
         if (list.empty() || it == d->inputs.end() || !it->second)
             continue;

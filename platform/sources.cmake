@@ -4,4 +4,5 @@ list(APPEND VORN_CORE_SOURCES
 list(APPEND VORN_GUI_SOURCES
   platform/QtUserInteraction.cpp
   platform/MidiServices.cpp
+  platform/AlsaEventCoding.cpp
   platform/AlsaMidiService.cpp)

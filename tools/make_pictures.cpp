@@ -32,10 +32,15 @@ constexpr int kBoardW = 931;
 constexpr int kBoardH = 299;
 constexpr int kButtonW = 56;
 constexpr int kButtonH = 111;
-constexpr QPoint kFootButtons[10] = {{22, 198},  {119, 198}, {216, 198}, {313, 198}, {411, 198},
-                                     {67, 71},   {165, 71},  {264, 71},  {362, 71},  {460, 71}};
-constexpr QPoint kBankUp{559, 71};
-constexpr QPoint kBankDown{559, 198};
+// The window gives the buttons' places in window coordinates; the board canvas starts 16
+// pixels down, so on the board picture they stand 16 pixels higher.
+constexpr int kBoardTop = 16;
+constexpr QPoint onBoard(int left, int top) { return {left, top - kBoardTop}; }
+constexpr QPoint kFootButtons[10] = {onBoard(22, 198),  onBoard(119, 198), onBoard(216, 198), onBoard(313, 198),
+                                     onBoard(411, 198), onBoard(67, 71),   onBoard(165, 71),  onBoard(264, 71),
+                                     onBoard(362, 71),  onBoard(460, 71)};
+constexpr QPoint kBankUp = onBoard(559, 71);
+constexpr QPoint kBankDown = onBoard(559, 198);
 constexpr int kDigitW = 20;
 constexpr int kDigitH = 34;
 constexpr QPoint kDigitTens{573, 6};
@@ -345,16 +350,16 @@ QImage board()
     p.setPen(QPen(QColor(0x4a, 0x4d, 0x52), 1.0));
     p.drawLine(QPointF(635, 8), QPointF(635, kBoardH - 8));
 
-    // Name plate.
+    // Name plate, above the top row of switches: its red rule must end clear of their wells.
     p.setPen(QColor(0xe4, 0xe4, 0xe4));
     p.setFont(font(28));
-    p.drawText(QRectF(24, 8, 260, 34), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("FCB1010"));
+    p.drawText(QRectF(24, 3, 260, 32), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("FCB1010"));
     p.setFont(font(10));
     p.setPen(QColor(0x9c, 0x9f, 0xa4));
-    p.drawText(QRectF(26, 40, 260, 14), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(26, 32, 260, 12), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("M I D I   F O O T   C O N T R O L L E R"));
     p.setPen(QPen(kRed.darker(130), 2.0));
-    p.drawLine(QPointF(26, 58), QPointF(250, 58));
+    p.drawLine(QPointF(26, 47), QPointF(250, 47));
 
     // Recessed wells the twelve switches stand in.
     auto well = [&](QPoint at) {

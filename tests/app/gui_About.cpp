@@ -61,3 +61,19 @@ TEST(About, ShowsTheVersionAndTheLargestSysexPacketAndClosesOnRelease)
         EXPECT_TRUE(h.ui.dialogAnswers.empty());
     }
 }
+
+TEST(About, LabelsLieOnThePictureAndInsideTheBox)
+{
+    VornHarness h;
+    auto* w = h.open();
+    splashWND box(w);
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_FALSE(label->autoFillBackground()) << "no box of another colour around the text";
+        const QRect inBox(label->mapTo(&box, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(box.rect().contains(inBox)) << "clipped by the box's edge";
+    }
+    // The buffer-size value in the dark bottom band takes the band's light ink.
+    const QColor ink = box.StaticText1[6]->palette().color(QPalette::WindowText);
+    EXPECT_GT(ink.lightness(), 150);
+}

@@ -9,6 +9,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -19,7 +21,7 @@ TEST(Lifecycle, FirstStartShowsTheDefaultDataAndPolls)
     static_cast<App*>(qApp)->Event_Open(); // the data-folder tree, before the window
     EXPECT_TRUE(QDir(DataFolders::folder(DataFolders::kComments)).exists());
     auto* w = h.open();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Vorn - Untitled"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Vorn - Untitled[*]"));
     EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
     EXPECT_EQ(w->pcPU[0]->itemText(0), QStringLiteral("1"));  // programs from 1
     EXPECT_EQ(w->ccPU[0]->itemText(0), QStringLiteral("0"));  // controllers from 0
@@ -63,6 +65,22 @@ TEST(Lifecycle, StoredPositionIsUsedUnlessItAddsUpToZero)
             EXPECT_EQ(w->pos(), QPoint(c.left, c.top));
         }
         EXPECT_EQ(GLOBAL_VARS::gWinPLeft, c.left);
+    }
+}
+
+TEST(Lifecycle, StoredPositionOffEveryScreenMovesOntoThePrimaryScreen)
+{
+    // From a monitor that is gone, or a damaged preferences file.
+    for (const QPoint stored : {QPoint(-30000, 25000), QPoint(5000, 40)}) {
+        VornHarness h;
+        Preferences p;
+        p.windowLeft = stored.x();
+        p.windowTop = stored.y();
+        ASSERT_TRUE(writePreferences(preferencesPath(), p));
+        auto* w = h.open();
+        ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(w->pos())) << w->pos().x() << "," << w->pos().y();
     }
 }
 

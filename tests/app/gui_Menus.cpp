@@ -214,3 +214,26 @@ TEST(Menus, HelpCommandsOpenTheirTargets)
     EXPECT_TRUE(h.ui.openedUrls.empty());
     EXPECT_EQ(h.ui.boxTexts(), QStringList{QStringLiteral("Sorry, unable to locate Vorn_Help.htm")});
 }
+
+TEST(Menus, HelpCommandsNameTheAddressWhenNoProgramTakesIt)
+{
+    struct Case {
+        const char* item;
+        QString named;
+    } cases[] = {
+        {"HelpQuarlHelp", QCoreApplication::applicationDirPath() + "/Help/Vorn_Help.html"},
+        {"HelpQuarlWebSite", VORN_WEB_PAGE},
+        {"HelpeMailSupport", VORN_SUPPORT_MAIL},
+    };
+    VornHarness h;
+    auto* w = h.open();
+    h.ui.urlsOpen = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        h.ui.boxes.clear();
+        h.ui.openedUrls.clear();
+        item(w, c.item)->trigger();
+        EXPECT_EQ(h.ui.openedUrls.size(), 1u);
+        EXPECT_EQ(h.ui.boxTexts(), QStringList{QStringLiteral("No program could be found to open ") + c.named});
+    }
+}

@@ -80,14 +80,14 @@ TEST(MenuCommands, NewAsksAboutChangedDataAndStartsAFreshDocument)
             EXPECT_EQ(w->bankNumber, 0) << c.what;
             EXPECT_EQ(w->presetNumber, 0) << c.what;
             EXPECT_EQ(w->litFootButton, 0) << c.what;
-            EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled")) << c.what;
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled[*]")) << c.what;
             EXPECT_TRUE(w->fcbFile.isEmpty()) << c.what << ": the next Save asks for a file";
             EXPECT_FALSE(GLOBAL_VARS::gMadeChanges) << c.what;
             EXPECT_TRUE(comment(w, 34).isEmpty()) << c.what;
         } else {
             EXPECT_EQ(memory(), worked) << c.what;
             EXPECT_EQ(w->presetNumber, 34) << c.what;
-            EXPECT_EQ(w->windowTitle(), QStringLiteral("Gig.fcb")) << c.what;
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Gig.fcb[*]")) << c.what;
             EXPECT_TRUE(GLOBAL_VARS::gMadeChanges) << c.what;
             EXPECT_EQ(comment(w, 34), QStringLiteral("Lead")) << c.what;
         }
@@ -110,7 +110,7 @@ TEST(MenuCommands, SaveAfterNewAsksForAFile)
     QFile file(fresh);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().left(GLOBAL_VARS::kMemorySize), memory());
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("fresh.fcb"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("fresh.fcb[*]"));
 }
 
 TEST(MenuCommands, SaveCancelledWhileClosingKeepsTheWindowOpen)
@@ -192,7 +192,7 @@ TEST(MenuCommands, OpenReadsWhatSaveWrote)
     EXPECT_EQ(GLOBAL_VARS::gFCBGlobal[9], 12);
     EXPECT_EQ(w->fcbMIDIChannel[9]->currentIndex(), 12);
     EXPECT_EQ(w->fcbFile, file);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Gig.fcb"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Gig.fcb[*]"));
     EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
 
     // A cancelled dialog reads nothing and changes nothing.

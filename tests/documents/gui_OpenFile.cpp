@@ -95,7 +95,7 @@ TEST(OpenFile, JudgesTheFileBeforeChangingAnything)
             EXPECT_EQ(memory(), QByteArray(1600, '\x44'));
             EXPECT_EQ(w->presetNumber, 34);
             EXPECT_EQ(w->noteComment(34), QStringLiteral("Lead"));
-            EXPECT_EQ(w->windowTitle(), QStringLiteral("Gig.fcb"));
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Gig.fcb[*]"));
             EXPECT_EQ(w->fcbFile, QStringLiteral("/somewhere/Gig.fcb"));
             continue;
         }
@@ -105,7 +105,7 @@ TEST(OpenFile, JudgesTheFileBeforeChangingAnything)
         EXPECT_EQ(w->presetNumber, 0);
         EXPECT_EQ(w->litFootButton, 0);
         EXPECT_TRUE(w->noteComment(34).isEmpty());
-        EXPECT_EQ(w->windowTitle(), QLatin1String(c.name));
+        EXPECT_EQ(w->windowTitle(), QLatin1String(c.name) + QStringLiteral("[*]"));
         // Only a data file is the file Save writes; after a dump Save asks.
         EXPECT_EQ(w->fcbFile, c.kind == Case::Data ? path : QString());
     }
@@ -183,7 +183,7 @@ TEST(SaveFile, DataFileRoundTripAndTheExtension)
     EXPECT_EQ(written.left(1600), memory());
     EXPECT_EQ(written[1609], 12);
     EXPECT_EQ(w->fcbFile, file);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Gig.fcb"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Gig.fcb[*]"));
     EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
 
     // Save writes the current file without asking; the file reads back whole.
@@ -225,7 +225,7 @@ TEST(SaveFile, FailedWriteKeepsTheDocumentAsItWas)
     EXPECT_TRUE(h.ui.boxes[0].text.startsWith(QStringLiteral("Unable to save \"New.fcb\"")));
     EXPECT_TRUE(GLOBAL_VARS::gMadeChanges);
     EXPECT_EQ(w->fcbFile, good);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Gig.fcb"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Gig.fcb[*]"));
 
     // Closing with "Save" whose write fails stays open.
     w->fcbFile = h.home() + QStringLiteral("/no such folder/Gig.fcb");
@@ -270,7 +270,7 @@ TEST(SaveFile, SysexFileHoldsTheDumpWithTheSwitchBytes)
     EXPECT_EQ(static_cast<std::uint8_t>(dump[2329 + 5]), 0x04);
     EXPECT_EQ(static_cast<std::uint8_t>(dump[4]), 5);
     EXPECT_EQ(w->fcbFile, data) << "Save As SYSEX leaves the current data file";
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("data.fcb"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("data.fcb[*]"));
 }
 
 // Waits for the dump codec to keep the bytes of a dump that Vorn does not read.

@@ -61,7 +61,7 @@ QString ScriptedInteraction::popupMenu(QWidget*, const QStringList& items, const
 bool ScriptedInteraction::openUrl(const QUrl& url)
 {
     openedUrls.push_back(url);
-    return true;
+    return urlsOpen;
 }
 
 QStringList ScriptedInteraction::boxTexts() const

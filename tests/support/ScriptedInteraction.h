@@ -26,6 +26,7 @@ public:
     std::deque<QString> fileAnswers;
     std::deque<QString> menuAnswers; // the item text to choose; empty dismisses the menu
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    bool urlsOpen = true; // whether some program takes an address handed to the desktop
 
     // What was shown.
     std::vector<Box> boxes;
