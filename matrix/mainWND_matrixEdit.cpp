@@ -64,8 +64,11 @@ bool mainWND::matrixLB_CellClick(int row, int column, QMouseEvent* event)
     presetNumber = preset;
     bankNumber = preset / 10;
     setFootButton(preset % 10);
+    handleTapTimeMouse(preset % 10);
     showFCBLEDNumber();
     showPresetData();
+    if (simMode)
+        handleSymSend();
     // Rows are dragged by their label only.
     matrixLB->setDragEnabled(column == 0);
     return false;
