@@ -305,6 +305,7 @@ TEST_F(MatrixEditing, BackspaceClearsPreset99Only)
 TEST_F(MatrixEditing, ContextMenuEnableAndDisable)
 {
     // One row: the clicked row is written; the mark stays on the current preset.
+    select({12});
     h.ui.menuAnswers.push_back(QStringLiteral("Enable - CC#1"));
     click(12, 6, Qt::RightButton);
     ASSERT_EQ(h.ui.menus.size(), 1u);
