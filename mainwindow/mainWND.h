@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <optional>
 #include <QByteArray>
+#include <QList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -495,6 +496,38 @@ public:
     // The preset a matrix row shows: the tag of its label cell.
     int matrixRowPreset(int row) const;
     class MatrixDelegate* matrixDelegate = nullptr;
+    // The last clicked cell, and the cell the next enable, disable or value operation acts
+    // on (contextualCOL is -99 after another key on the list).
+    int theCellRow = 0;
+    int theCellColumn = 0;
+    int contextualROW = 0;
+    int contextualCOL = 0;
+    // The in-place cell editor is open.
+    bool editingCell = false;
+    // The cell editor: its keys, the text it leaves in a cell, its closing.
+    bool matrixLB_CellKeyDown(int row, int column, QKeyEvent* event);
+    void matrixLB_CellLostFocus(int row, int column, const QString& text);
+    void matrixLB_CellAction(int row, int column);
+    void handleMatrixDirectEntry(int row, int column, int value);
+    // Context menu, enable and disable of one row or of the selected rows.
+    void buildMatrixCMM(int row, int column);
+    void CMmatrixAction(const QString& text);
+    void handleMatrixEnable();
+    void handleMatrixDisable();
+    void handlePresetRowDisable(int row);
+    // The "Value" dialog and the "Sequential Note Add" dialog.
+    void handleMatrixValue();
+    void handleNoteSeq();
+    QList<int> selectedMatrixRows() const;
+
+private:
+    void openMatrixCell(int row, int column);
+    void switchMatrixElement(int column, bool on);
+    void switchMatrixColumn(bool on);
+    void prepareValueWND(class valueWND* dialog, int column, bool several);
+    void writeMatrixValue(int column, int value);
+
+public:
     // Note column: 0 names, 1 decimal, 2 hexadecimal.
     int useNoteType = 0;
 

@@ -2,8 +2,19 @@
 
 #include "matrix/MatrixCells.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+
+MatrixDelegate::MatrixDelegate(QObject* parent)
+    : QStyledItemDelegate(parent)
+{
+    connect(this, &QAbstractItemDelegate::closeEditor, this, [this] {
+        if (closedHook)
+            closedHook(m_editing.row(), m_editing.column());
+    });
+}
 
 void MatrixDelegate::setColumnAlignment(int column, Qt::Alignment alignment)
 {
@@ -52,4 +63,48 @@ void MatrixDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         painter->drawText(textRect, int(align ? align : Qt::AlignCenter) | Qt::AlignVCenter, text);
     }
     painter->restore();
+}
+
+QWidget* MatrixDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    m_editor = editor;
+    m_editing = index;
+    return editor;
+}
+
+void MatrixDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    QStyledItemDelegate::setEditorData(editor, index);
+    // The cell opens with its whole text selected, so typing replaces it.
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setAlignment(Qt::AlignCenter);
+        line->selectAll();
+    }
+}
+
+void MatrixDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
+{
+    const auto* line = qobject_cast<const QLineEdit*>(editor);
+    if (commitHook)
+        commitHook(index.row(), index.column(), line ? line->text() : QString());
+}
+
+void MatrixDelegate::finishEditing()
+{
+    QWidget* editor = m_editor;
+    if (!editor)
+        return;
+    m_editor = nullptr;
+    emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool MatrixDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && object == m_editor && keyHook && m_editing.isValid()
+        && keyHook(m_editing.row(), m_editing.column(), static_cast<QKeyEvent*>(event)))
+        return true;
+    return QStyledItemDelegate::eventFilter(object, event);
 }

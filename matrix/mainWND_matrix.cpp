@@ -14,10 +14,12 @@
 
 namespace {
 
-QTableWidgetItem* newCell(int)
+QTableWidgetItem* newCell(int column)
 {
     auto* item = new QTableWidgetItem;
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    // Columns 1-17 open for typing, but only when the window opens the cell editor.
+    const bool typed = column >= 1 && column <= 17;
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | (typed ? Qt::ItemIsEditable : Qt::NoItemFlags));
     return item;
 }
 
@@ -125,6 +127,13 @@ void mainWND::matrixLB_Open()
     if (!matrixDelegate) {
         matrixDelegate = new MatrixDelegate(matrixLB);
         matrixLB->setItemDelegate(matrixDelegate);
+        matrixDelegate->keyHook = [this](int row, int column, QKeyEvent* e) {
+            return matrixLB_CellKeyDown(row, column, e);
+        };
+        matrixDelegate->commitHook = [this](int row, int column, const QString& text) {
+            matrixLB_CellLostFocus(row, column, text);
+        };
+        matrixDelegate->closedHook = [this](int row, int column) { matrixLB_CellAction(row, column); };
     }
     // The delegate draws solid rows and dotted columns itself.
     matrixLB->setShowGrid(false);

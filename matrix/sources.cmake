@@ -1,3 +1,7 @@
 list(APPEND VORN_CORE_SOURCES matrix/MatrixCells.cpp matrix/MatrixReorder.cpp)
 list(APPEND VORN_GUI_SOURCES matrix/MatrixDelegate.cpp)
 list(APPEND VORN_GUI_SOURCES matrix/mainWND_matrix.cpp matrix/mainWND_reorder.cpp)
+list(APPEND VORN_CORE_SOURCES matrix/MatrixEntry.cpp)
+list(APPEND VORN_GUI_SOURCES matrix/mainWND_matrixEdit.cpp)
+list(APPEND VORN_GUI_SOURCES matrix/valueWND.cpp)
+list(APPEND VORN_GUI_SOURCES matrix/noteWND.cpp)

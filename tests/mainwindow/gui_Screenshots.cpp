@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -43,6 +44,22 @@ TEST(Screenshots, DISABLED_MainWindowBothPages)
     ASSERT_TRUE(w->grab().save(dir + QStringLiteral("/vorn-floorboard.png")));
     w->BtnView_Action();
     ASSERT_TRUE(w->grab().save(dir + QStringLiteral("/vorn-matrix.png")));
+    // The matrix's two dialogs, for a selection of rows.
+    for (int r : {30, 31, 32})
+        w->matrixLB->selectionModel()->select(w->matrixLB->model()->index(r, 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w->contextualROW = 30;
+    w->contextualCOL = 1;
+    h.ui.dialogAnswers.push_back([&](QDialog* d) {
+        EXPECT_TRUE(d->grab().save(dir + QStringLiteral("/vorn-value.png")));
+        return 0;
+    });
+    w->handleMatrixValue();
+    h.ui.dialogAnswers.push_back([&](QDialog* d) {
+        EXPECT_TRUE(d->grab().save(dir + QStringLiteral("/vorn-notes.png")));
+        return 0;
+    });
+    w->handleNoteSeq();
     h.ui.dialogAnswers.push_back([&](QDialog* d) {
         EXPECT_TRUE(d->grab().save(dir + QStringLiteral("/vorn-preferences.png")));
         return 0;
