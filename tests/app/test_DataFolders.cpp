@@ -168,7 +168,7 @@ TEST_F(DataFoldersTest, ExistingItemsKeepTheirContentAndPermissions)
     EXPECT_EQ(mode(control), 0700u);
     EXPECT_EQ(contents(edited), QByteArray("7,My volume,0,127\n"));
     EXPECT_EQ(mode(edited), 0600u);
-    EXPECT_EQ(contents(emptied), QByteArray());
+    EXPECT_EQ(contents(emptied), resourceBytes(DataFolders::kBuiltInLists[4])); // left empty: written again
     EXPECT_TRUE(QFileInfo(DataFolders::folder(DataFolders::kComments)).isFile());
     EXPECT_EQ(contents(seededPath(DataFolders::kBuiltInLists[2])), resourceBytes(DataFolders::kBuiltInLists[2]));
     EXPECT_TRUE(QFileInfo(DataFolders::folder(DataFolders::kDataFolder)).isDir());

@@ -16,6 +16,7 @@ TEST(LinkWrites, PreferencesThatCannotBeWrittenAtClosingSaySoOnce)
     // A plain file where the configuration folder belongs.
     const QString config = QFileInfo(preferencesPath()).absolutePath();
     QDir(config).removeRecursively();
+    QDir().mkpath(QFileInfo(config).absolutePath());
     QFile blocker(config);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
