@@ -346,12 +346,10 @@ public:
     // The Preferences window from opening to closing (app/prefsWND.cpp).
     void handlePrefsWND();
 
-    // Services the menus call: FCB-Bits (documents/mainWND_fcbBits.cpp), the preset-list
-    // builders (editor/mainWND_presetlists.cpp) and tap tempo (editor/tapWND.cpp).
+    // Services the menus call: FCB-Bits (documents/mainWND_fcbBits.cpp) and tap tempo
+    // (editor/tapWND.cpp).
     void fcbBitImport();
     void fcbBitExport();
-    void buildPresetListVAMP();
-    void buildPresetListPODxt();
     void handleTapWindow();
     // The "MIDI Loopback Test" window, centred and modal over the main window.
     void showLoopbackWND();

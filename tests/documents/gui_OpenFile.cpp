@@ -274,7 +274,7 @@ TEST(SaveFile, SysexFileHoldsTheDumpWithTheSwitchBytes)
 }
 
 // Waits for the dump codec to keep the bytes of a dump that Vorn does not read.
-TEST(SaveFile, DISABLED_RecordedDumpComesBackByteForByte)
+TEST(SaveFile, RecordedDumpComesBackByteForByte)
 {
     for (const char* name : {"loopi_fcb1010.syx", "loopi_fcb1010-alt.syx"}) {
         const QString recorded = QStringLiteral(VORN_FIXTURES_DIR "/fcb1010-dumps/") + QLatin1String(name);
