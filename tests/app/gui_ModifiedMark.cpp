@@ -29,7 +29,10 @@ TEST(ModifiedMark, TitleShowsUnsavedChangesWhoeverMarksThem)
     };
     const std::vector<Case> cases = {
         {"a field setter of the preset memory", [] { PresetRecord::setValue(3, PresetRecord::CC1Value, 64); }, true},
-        {"Receive clears it", [w] { w->butReceive_Action(); }, false},
+        {"Receive clears it", [w, &h] {
+             h.ui.boxAnswers.push_back(1); // "Don't Save" in the question about the changed presets
+             w->butReceive_Action();
+         }, false},
         {"a channel popup", [w] { w->fcbMIDIChannel[2]->setCurrentIndex(5); }, true},
         {"a save clears it", [] { GLOBAL_VARS::gSetWindowModified(nullptr, false); }, false},
         {"a report from another window", [] { GLOBAL_VARS::gSetWindowModified(nullptr, true); }, true},

@@ -214,13 +214,11 @@ TEST(DumpIntegrity, ChannelBytesAboveFifteenShowAndGoOutAsTheChannelSent)
     auto* w = h.open();
     h.tick();
     h.deliver();
-    // A data file whose channel bytes and switch-free bytes carry values no dump could hold.
+    // A data file whose preset bytes carry values no dump could hold. (Open refuses a data file
+    // with a channel byte above 15, so such channel bytes are put into the memory directly.)
     QByteArray file(1610, '\0');
     for (int i = 0; i < 1600; ++i)
         file[i] = static_cast<char>(0x80 | (i & 0x7F));
-    const std::uint8_t channels[10] = {0x14, 0x9F, 0x10, 0xFF, 0x0F, 0, 0x25, 0x80, 0x33, 0x7E};
-    for (int n = 0; n < 10; ++n)
-        file[1600 + n] = static_cast<char>(channels[n]);
     const QString path = h.home() + QStringLiteral("/odd.fcb");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -228,6 +226,11 @@ TEST(DumpIntegrity, ChannelBytesAboveFifteenShowAndGoOutAsTheChannelSent)
     f.close();
     h.ui.fileAnswers.push_back(path);
     w->_FileOpen_Action();
+    ASSERT_TRUE(h.ui.boxes.empty());
+    const std::uint8_t channels[10] = {0x14, 0x9F, 0x10, 0xFF, 0x0F, 0, 0x25, 0x80, 0x33, 0x7E};
+    for (int n = 0; n < 10; ++n)
+        GLOBAL_VARS::gFCBGlobal[static_cast<std::size_t>(n)] = channels[n];
+    w->showChannelPopups();
     w->buildSysex();
     for (int n = 0; n < 10; ++n) {
         const int sentOn = channels[n] & 0x0F;
