@@ -14,6 +14,9 @@ QString oneLine(const QString& comment)
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0x2028) || c == QChar(0x2029))
             c = QLatin1Char(' ');
     }
+    // A byte-order mark inside a comment shows nothing, and the UTF-8 decoder drops one at the
+    // start of a line: dropping them all keeps a comment the same through every save.
+    line.remove(QChar(0xFEFF));
     return line;
 }
 

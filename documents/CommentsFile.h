@@ -12,7 +12,8 @@ namespace CommentsFile {
 constexpr int kComments = 99;
 
 // A comment is one line: every line break (CR, LF, CRLF, U+2028, U+2029) becomes a blank, so a
-// comment can never push the following ones down a line in the file.
+// comment can never push the following ones down a line in the file. Byte-order marks are
+// dropped, so no save can add or lose one.
 QString oneLine(const QString& comment);
 
 // The 99 comments of a file: one leading byte-order mark dropped, lines ended by LF, CRLF or

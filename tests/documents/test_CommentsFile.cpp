@@ -70,3 +70,13 @@ TEST(CommentsFile, RoundTripKeepsEveryCommentInItsLine)
     EXPECT_EQ(back[2], QStringLiteral("after"));
     EXPECT_EQ(file.count('\n'), 99);
 }
+
+TEST(CommentsFile, MarksInsideCommentsNeitherGrowNorShift)
+{
+    // Four marks at the start of the file, and one at the start of another line.
+    const QByteArray file = kMark + kMark + kMark + kMark + "a\n" + kMark + "b\n";
+    const QStringList comments = CommentsFile::read(file);
+    EXPECT_EQ(comments[0], QStringLiteral("a"));
+    EXPECT_EQ(comments[1], QStringLiteral("b"));
+    EXPECT_EQ(CommentsFile::read(CommentsFile::write(comments, true)), comments);
+}
