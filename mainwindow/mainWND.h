@@ -522,6 +522,9 @@ private:
     void openMatrixCell(int row, int column);
     void switchMatrixElement(int column, bool on);
     void switchMatrixColumn(bool on);
+    // Runs write once for each preset a context-menu command acts on (the right-clicked row, or
+    // every selected row when there are several), with that preset current, then redraws.
+    void forContextRows(const QList<int>& rows, const std::function<void()>& write);
     void prepareValueWND(class valueWND* dialog, int column, bool several);
     void writeMatrixValue(int column, int value);
 

@@ -235,27 +235,31 @@ void mainWND::switchMatrixElement(int column, bool on)
     }
 }
 
-void mainWND::switchMatrixColumn(bool on)
+void mainWND::forContextRows(const QList<int>& rows, const std::function<void()>& write)
 {
     const int remember = presetNumber;
-    const QList<int> rows = selectedMatrixRows();
     if (rows.size() < 2) {
         if (contextualROW < 0 || contextualROW >= matrixLB->rowCount())
             return;
         presetNumber = matrixRowPreset(contextualROW);
-        switchMatrixElement(contextualCOL, on);
+        write();
         buildDefaultMatrixList(contextualROW, contextualROW, false);
         presetNumber = remember;
         buildDefaultMatrixList(presetNumber, presetNumber, false);
     } else {
         for (int row : rows) {
             presetNumber = matrixRowPreset(row);
-            switchMatrixElement(contextualCOL, on);
+            write();
         }
         buildDefaultMatrixList(rows.front(), rows.back(), false);
         presetNumber = remember;
     }
     showPresetData();
+}
+
+void mainWND::switchMatrixColumn(bool on)
+{
+    forContextRows(selectedMatrixRows(), [&] { switchMatrixElement(contextualCOL, on); });
 }
 
 void mainWND::handleMatrixEnable() { switchMatrixColumn(true); }
@@ -342,7 +346,6 @@ void mainWND::writeMatrixValue(int column, int value)
 
 void mainWND::handleMatrixValue()
 {
-    const int remember = presetNumber;
     const int column = contextualCOL;
     const QList<int> rows = selectedMatrixRows();
     auto dialog = std::make_unique<valueWND>(this);
@@ -359,25 +362,11 @@ void mainWND::handleMatrixValue()
     dialog.reset();
     // The dialog accepted only numbers of the column's range; this keeps every byte's flag.
     value = std::clamp(value, 0, 127);
-    if (rows.size() < 2) {
-        if (contextualROW < 0 || contextualROW >= matrixLB->rowCount())
-            return;
-        presetNumber = matrixRowPreset(contextualROW);
+    forContextRows(rows, [&] {
         writeMatrixValue(column, value);
-        buildDefaultMatrixList(contextualROW, contextualROW, false);
-        presetNumber = remember;
-        buildDefaultMatrixList(presetNumber, presetNumber, false);
-    } else {
-        for (int row : rows) {
-            presetNumber = matrixRowPreset(row);
-            writeMatrixValue(column, value);
-            if (sequential && column != 18 && ++value > 127)
-                value = 0;
-        }
-        buildDefaultMatrixList(rows.front(), rows.back(), false);
-        presetNumber = remember;
-    }
-    showPresetData();
+        if (sequential && column != 18 && ++value > 127)
+            value = 0;
+    });
 }
 
 // ---- The sequential note dialog
