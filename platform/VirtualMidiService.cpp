@@ -350,14 +350,16 @@ void VirtualLoopback::queue(const QByteArray& bytes)
     m_queue.push_back({std::move(packet)});
 }
 
-int VirtualLoopback::flush()
+int VirtualMidiService::deliverQueue(MidiEndpointRef source, std::deque<MidiPacketList>& queue)
 {
     int delivered = 0;
-    while (!m_queue.empty()) {
-        const MidiPacketList list = std::move(m_queue.front());
-        m_queue.pop_front();
-        m_network.deliver(m_source, list);
+    while (!queue.empty()) {
+        const MidiPacketList list = std::move(queue.front());
+        queue.pop_front();
+        deliver(source, list);
         ++delivered;
     }
     return delivered;
 }
+
+int VirtualLoopback::flush() { return m_network.deliverQueue(m_source, m_queue); }

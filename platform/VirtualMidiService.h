@@ -66,6 +66,9 @@ public:
 
     // Plays a packet list from a source; true when at least one input port got it.
     bool deliver(MidiEndpointRef source, const MidiPacketList& list);
+    // Plays a queue of packet lists in order until it is empty, taking each off before it is
+    // played (the program may answer, and so queue more, while it reads); returns how many.
+    int deliverQueue(MidiEndpointRef source, std::deque<MidiPacketList>& queue);
     bool isConnected(MidiEndpointRef source) const;
 
     // What the program made and sent.

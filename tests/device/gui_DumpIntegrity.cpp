@@ -21,12 +21,6 @@ QStringList recordedDumps()
     return QDir(kFixtures).entryList({QStringLiteral("*.syx")}, QDir::Files, QDir::Name);
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 DumpCodec::Dump asDump(const QByteArray& bytes)
 {
     DumpCodec::Dump d{};

@@ -26,19 +26,6 @@ QString commentsFolder()
     return folder;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 std::span<std::uint8_t, 16> preset99() { return std::span<std::uint8_t, 16>(GLOBAL_VARS::gFCB.data() + 99 * 16, 16); }
 
 // A data file whose preset 99 carries the given record.

@@ -25,19 +25,6 @@ QByteArray dumpBytes(std::uint8_t fill)
 
 QByteArray memory() { return QByteArray(reinterpret_cast<const char*>(GLOBAL_VARS::gFCB.data()), GLOBAL_VARS::kMemorySize); }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 const QString kCorrupted = QStringLiteral("The file select appears to be corrupted. Can not be processed.");
 } // namespace
 

@@ -73,18 +73,7 @@ void EmulatedFcb1010::pushDump()
 
 void EmulatedFcb1010::sendFromPedal(MidiPacketList list) { out(std::move(list)); }
 
-int EmulatedFcb1010::flush()
-{
-    int delivered = 0;
-    while (!m_queue.empty()) {
-        // Take it off the queue first: the program may answer, and so queue more, while it reads.
-        const MidiPacketList list = std::move(m_queue.front());
-        m_queue.pop_front();
-        m_network.deliver(m_source, list);
-        ++delivered;
-    }
-    return delivered;
-}
+int EmulatedFcb1010::flush() { return m_network.deliverQueue(m_source, m_queue); }
 
 void EmulatedFcb1010::clearRecords()
 {

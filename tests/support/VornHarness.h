@@ -8,7 +8,9 @@
 #include "tests/support/EmulatedFcb1010.h"
 #include "tests/support/ScriptedInteraction.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <functional>
 #include <memory>
 
@@ -44,3 +46,17 @@ public:
     mainWND* w = nullptr;
     QByteArray oldHome;
 };
+
+// Test files written and read whole.
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
