@@ -293,10 +293,11 @@ void mainWND::butReceive_Action()
         startPolling(PollingStart::Receive); // only says why
         return;
     }
-    // The received dump replaces the presets and the comments: ask first, as closing does.
-    if (GLOBAL_VARS::gMadeNoteChanges && noteAskSaveChanges())
-        return;
+    // The received dump replaces the presets and the comments: ask first, as New does. Comments
+    // dropped with "Don't Save" leave nothing to save, so no later question offers the empty list.
     if (GLOBAL_VARS::gMadeChanges && handleAskSaveChanges())
+        return;
+    if (!notesMayBeReplaced())
         return;
     buildDefaultNotes();
     GLOBAL_VARS::gSetWindowModified(this, false);
