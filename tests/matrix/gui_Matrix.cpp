@@ -55,9 +55,13 @@ TEST_F(Matrix, KnownRecordInEveryColumn)
     const std::array<std::uint8_t, 16> record = {0x85, 0x00, 0x7F, 0xFF, 0x40, 0x07, 0xC0, 0x8A,
                                                  0x01, 0x0B, 0x90, 0x05, 0x8C, 0x03, 0x7F, 0x3C};
     std::copy(record.begin(), record.end(), GLOBAL_VARS::gFCB.begin() + 77 * 16);
+    // Programs and pedal controllers shown from 1, controllers from 0.
+    GLOBAL_VARS::gPortNumberPC = 1;
+    GLOBAL_VARS::gPortNumberCC = 0;
+    GLOBAL_VARS::gPortNumberEXP = 1;
     w->buildDefaultMatrixList(0, 99, true);
     const char* texts[19] = {"07-8", "6", "1", "128", "128", "65", "7", "64", "", "10",
-                             "1", "", "11", "144", "5", "12", "3", "127", "C3"};
+                             "1", "", "12", "144", "5", "13", "3", "127", "C3"};
     const int tags[19] = {77, 0, 1, 1, 0, 1, 1, -1, 1, 0, -1, 0, 1, -1, -1, 0, -1, -1, 1};
     for (int c = 0; c < 19; ++c) {
         SCOPED_TRACE(c);
@@ -71,6 +75,17 @@ TEST_F(Matrix, KnownRecordInEveryColumn)
             EXPECT_EQ(tag.toBool(), tags[c] == 1);
         }
     }
+    // The other way round, so each pair of kinds has differed once: only controllers from 1.
+    GLOBAL_VARS::gPortNumberPC = 0;
+    GLOBAL_VARS::gPortNumberCC = 1;
+    GLOBAL_VARS::gPortNumberEXP = 0;
+    w->buildDefaultMatrixList(0, 99, true);
+    struct {
+        int column;
+        const char* text;
+    } flipped[] = {{1, "5"}, {2, "0"}, {5, "64"}, {6, "8"}, {7, "64"}, {9, "11"}, {12, "11"}, {13, "144"}, {15, "12"}};
+    for (auto f : flipped)
+        EXPECT_EQ(text(w, 77, f.column), QString::fromLatin1(f.text)) << "column " << f.column;
     // The three note displays, and back to names without touching mark or selection.
     w->presetNumber = 12;
     w->showPresetData();

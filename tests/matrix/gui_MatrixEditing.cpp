@@ -7,6 +7,7 @@
 #include "matrix/MatrixDelegate.h"
 #include "matrix/noteWND.h"
 #include "matrix/valueWND.h"
+#include "tests/matrix/MixedBases.h"
 #include "tests/support/VornHarness.h"
 
 #include <QApplication>
@@ -106,6 +107,14 @@ struct MatrixEditing : testing::Test {
         settle();
     }
     bool tag(int row, int column) { return w->matrixLB->item(row, column)->data(Qt::UserRole).toBool(); }
+    // The column's own kind gets `base`, the other kinds the other base.
+    static void useBases(int column, int base)
+    {
+        const MixedBases b = mixedBases(column, base);
+        GLOBAL_VARS::gPortNumberPC = b.pc;
+        GLOBAL_VARS::gPortNumberCC = b.cc;
+        GLOBAL_VARS::gPortNumberEXP = b.exp;
+    }
 };
 
 } // namespace
@@ -151,14 +160,14 @@ TEST_F(MatrixEditing, CellEntryByColumnAndBase)
     } cases[] = {
         {1, 1, "128", true, 0, 0x80 | 127}, {1, 0, "128", false, 0, 0x80}, {1, 1, "0", false, 0, 0x80},
         {1, 0, "0", true, 0, 0x80},         {2, 1, "1", true, 1, 0x80},    {6, 1, "10", true, 5, 0x80 | 9},
-        {9, 0, "127", true, 7, 0x80 | 127}, {7, 0, "64", true, 6, 64},     {10, 0, "128", false, 8, 0},
+        {9, 0, "127", true, 7, 0x80 | 127}, {7, 1, "64", true, 6, 64},     {10, 1, "128", false, 8, 0},
         {12, 1, "128", true, 9, 0x80 | 127}, {15, 1, "0", false, 12, 0x80}, {13, 0, "40", true, 10, 40},
-        {14, 0, "5", true, 11, 5},          {13, 0, "128", false, 10, 0},  {17, 0, "128", false, 14, 0x7F},
+        {14, 0, "5", true, 11, 5},          {13, 1, "128", false, 10, 0},  {17, 1, "128", false, 14, 0x7F},
         {16, 0, "-1", false, 13, 0},        {3, 0, "130", false, 2, 0x80}, {4, 0, "12.7", true, 3, 0x80 | 12},
     };
     for (auto c : cases) {
         SCOPED_TRACE(testing::Message() << "column " << c.column << " base " << c.base << " typed " << c.typed);
-        GLOBAL_VARS::gPortNumberPC = GLOBAL_VARS::gPortNumberCC = GLOBAL_VARS::gPortNumberEXP = c.base;
+        useBases(c.column, c.base);
         SetUp();
         const int beeps = h.ui.beeps;
         type(33, c.column, QString::fromLatin1(c.typed));
@@ -356,15 +365,15 @@ TEST_F(MatrixEditing, ValueDialogPreparedPerColumn)
         {2, 0, true, false, "Value (0-127):", 0, 127, "Sequential PC#'s"},
         {6, 1, true, false, "Value (1-128):", 1, 128, "Seqential CC#'s"},
         {7, 1, true, false, "Value (0-127):", 0, 127, nullptr},
-        {10, 0, true, true, "Value (0-127):", 0, 127, "Sequential Values"},
+        {10, 1, true, true, "Value (0-127):", 0, 127, "Sequential Values"},
         {12, 1, true, true, "Value (1-128):", 1, 128, "Sequential Values"},
         {15, 0, true, false, "Value (0-127):", 0, 127, nullptr},
-        {14, 0, true, true, "Value (0-127):", 0, 127, "Sequential Values"},
+        {14, 1, true, true, "Value (0-127):", 0, 127, "Sequential Values"},
         {18, 1, true, true, "Value (0-127):", 0, 127, nullptr},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.column);
-        GLOBAL_VARS::gPortNumberPC = GLOBAL_VARS::gPortNumberCC = GLOBAL_VARS::gPortNumberEXP = c.base;
+        useBases(c.column, c.base);
         if (c.several)
             select({40, 41});
         else
@@ -438,7 +447,7 @@ TEST_F(MatrixEditing, ValueDialogValidationAndSequences)
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.column);
-        GLOBAL_VARS::gPortNumberPC = GLOBAL_VARS::gPortNumberCC = GLOBAL_VARS::gPortNumberEXP = c.base;
+        useBases(c.column, c.base);
         select({40});
         w->contextualROW = 40;
         w->contextualCOL = c.column;
@@ -451,8 +460,10 @@ TEST_F(MatrixEditing, ValueDialogValidationAndSequences)
         EXPECT_EQ(text(10, 0), QStringLiteral("\u202201-1")) << "the mark is back on the current preset";
     }
 
-    // Sequential values over three rows, with the wrap after 127.
+    // Sequential values over three rows, with the wrap after 127; controllers and pedals
+    // shown from 0, programs from 1.
     GLOBAL_VARS::gPortNumberPC = 1;
+    GLOBAL_VARS::gPortNumberCC = GLOBAL_VARS::gPortNumberEXP = 0;
     select({50, 51, 52});
     w->contextualROW = 12;
     w->contextualCOL = 7;

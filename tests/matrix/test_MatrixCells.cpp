@@ -1,4 +1,5 @@
 #include "matrix/MatrixCells.h"
+#include "tests/matrix/MixedBases.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,8 @@ TEST(MatrixCells, EveryColumnOfAKnownRecord)
                                      0x01, 0x0B, 0x90, 0x05, 0x8C, 0x03, 0x7F, 0xBC};
     struct {
         int column;
-        const char* base0; // text with bases 0
-        const char* base1; // text with bases 1
+        const char* base0; // text with the column's base 0
+        const char* base1; // text with the column's base 1
         int tag;           // -1: no tag written
     } cases[] = {
         {1, "5", "6", 0},    {2, "0", "1", 1},     {3, "127", "128", 1}, {4, "127", "128", 0}, {5, "64", "65", 1},
@@ -32,11 +33,16 @@ TEST(MatrixCells, EveryColumnOfAKnownRecord)
         {11, "", "", 0},     {12, "11", "12", 1},  {13, "144", "144", -1}, {14, "5", "5", -1}, {15, "12", "13", 0},
         {16, "3", "3", -1},  {17, "127", "127", -1}, {18, "", "", 0},
     };
-    const auto zero = MatrixCells::cells(record, {0, 0, 0});
-    const auto one = MatrixCells::cells(record, {1, 1, 1});
+    auto cellsWith = [&record](int column, int base) {
+        const MixedBases b = mixedBases(column, base);
+        return MatrixCells::cells(record, {b.pc, b.cc, b.exp});
+    };
     for (auto c : cases) {
         const auto col = static_cast<std::size_t>(c.column);
         SCOPED_TRACE(c.column);
+        // The column's own base differs from the other kinds' bases.
+        const auto zero = cellsWith(c.column, 0);
+        const auto one = cellsWith(c.column, 1);
         EXPECT_EQ(zero[col].text, QString::fromLatin1(c.base0));
         EXPECT_EQ(one[col].text, QString::fromLatin1(c.base1));
         EXPECT_EQ(zero[col].tag.has_value(), c.tag >= 0);

@@ -1,4 +1,5 @@
 #include "matrix/MatrixEntry.h"
+#include "tests/matrix/MixedBases.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,15 @@ TEST(MatrixEntry, RangeByColumnAndBase)
 {
     struct {
         int column;
-        int base; // the same base for programs, controllers and pedal controllers
+        int base; // the column's own base; the other kinds get the other one
         int min, max;
     } cases[] = {{1, 0, 0, 127},   {1, 1, 1, 128},  {5, 1, 1, 128},  {6, 1, 1, 128},  {9, 0, 0, 127},
-                 {7, 1, 0, 127},   {10, 0, 0, 127}, {8, 1, 0, 128},  {11, 0, 0, 128}, {12, 1, 1, 128},
-                 {15, 0, 0, 127},  {13, 1, 0, 127}, {14, 0, 0, 127}, {16, 1, 0, 127}, {17, 1, 0, 127}};
+                 {6, 0, 0, 127},   {9, 1, 1, 128},  {12, 0, 0, 127}, {15, 1, 1, 128},
+                 {7, 1, 0, 127},   {10, 1, 0, 127}, {8, 1, 0, 128},  {11, 0, 0, 128}, {12, 1, 1, 128},
+                 {15, 0, 0, 127},  {13, 1, 0, 127}, {14, 1, 0, 127}, {16, 1, 0, 127}, {17, 1, 0, 127}};
     for (auto c : cases) {
-        const auto r = MatrixEntry::entryRange(c.column, c.base, c.base, c.base);
+        const MixedBases b = mixedBases(c.column, c.base);
+        const auto r = MatrixEntry::entryRange(c.column, b.pc, b.cc, b.exp);
         ASSERT_TRUE(r.has_value()) << c.column;
         EXPECT_EQ(r->min, c.min) << c.column << "/" << c.base;
         EXPECT_EQ(r->max, c.max) << c.column << "/" << c.base;
