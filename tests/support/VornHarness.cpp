@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTest>
 
 VornHarness::VornHarness()
     : VornHarness(Options{})
@@ -35,6 +36,11 @@ VornHarness::VornHarness(Options options)
 mainWND* VornHarness::open()
 {
     w = mainWND::open();
+    // A synthesized Shift+Tab or Ctrl+S lets go of its modifier key with the modifier still
+    // set, and the application keeps that as the keyboard state; a plain key release ends
+    // it, so no test starts with a key held from an earlier one (a held Shift or Ctrl turns
+    // a row selection into a range or a toggle).
+    QTest::keyRelease(w, Qt::Key_Shift);
     // No test reaches a real update server, whatever the build was given, nor the real desktop.
     QDir().mkpath(home() + QStringLiteral("/Desktop"));
     w->updateSetup = {QString(), home() + QStringLiteral("/Desktop"), 1000};
