@@ -14,7 +14,6 @@
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMimeData>
 
 namespace {
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
@@ -266,13 +265,6 @@ void mainWND::handleEPValueEF(int index)
 
 // ---- Drag highlight
 
-namespace {
-bool offers(const QDragEnterEvent* event, const char* type)
-{
-    return event->mimeData() && event->mimeData()->hasFormat(QString::fromLatin1(type));
-}
-} // namespace
-
 void mainWND::showDragHighlight(QWidget* popup)
 {
     // The 66 x 24 frame surrounds the 62 x 20 popup: 2 pixels left and right, 3 above, 1 below.
@@ -285,7 +277,7 @@ void mainWND::parkDragHighlight() { dragCanvas->move(dragCanvas->x(), -100); }
 
 bool mainWND::pcPU_DragEnter(int index, QDragEnterEvent* event)
 {
-    if (!offers(event, "BWPC"))
+    if (!referenceDragAccepted(event->mimeData(), QStringLiteral("BWPC")))
         return false;
     showDragHighlight(pcPU[at(index)]);
     event->acceptProposedAction();
@@ -294,7 +286,7 @@ bool mainWND::pcPU_DragEnter(int index, QDragEnterEvent* event)
 
 bool mainWND::ccPU_DragEnter(int index, QDragEnterEvent* event)
 {
-    if (!offers(event, "BWCC"))
+    if (!referenceDragAccepted(event->mimeData(), QStringLiteral("BWCC")))
         return false;
     showDragHighlight(ccPU[at(index)]);
     event->acceptProposedAction();
@@ -303,7 +295,7 @@ bool mainWND::ccPU_DragEnter(int index, QDragEnterEvent* event)
 
 bool mainWND::epPU_DragEnter(int index, QDragEnterEvent* event)
 {
-    if (!offers(event, "BWCC"))
+    if (!referenceDragAccepted(event->mimeData(), QStringLiteral("BWCC")))
         return false;
     showDragHighlight(epPU[at(index)]);
     event->acceptProposedAction();
@@ -312,7 +304,7 @@ bool mainWND::epPU_DragEnter(int index, QDragEnterEvent* event)
 
 bool mainWND::midiNumberPU_DragEnter(QDragEnterEvent* event)
 {
-    if (!offers(event, "BWNT"))
+    if (!referenceDragAccepted(event->mimeData(), QStringLiteral("BWNT")))
         return false;
     showDragHighlight(midiNumberPU);
     event->acceptProposedAction();

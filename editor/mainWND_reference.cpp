@@ -1,18 +1,25 @@
-// mainWND's reference lists: the popup of list files, the list box of the chosen file, and
-// dragging a row out of it. A drag carries the row's type and a mark of this window and of
-// the list as it was loaded, so only rows of our own list, still in place, are dropped.
+// mainWND's reference lists: the popup of list files, the list box of the chosen file,
+// dragging a row out of it and dropping it onto the editor's popups. A drag carries the row's
+// type and a mark of this window and of the list as it was loaded, so only rows of our own
+// list, still in place, are dropped. A drop sets the popups and value fields as the user would
+// and leaves the writing to the editor's own handlers.
 
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
 #include "app/WindowHelpers.h"
+#include "documents/CommentsLink.h"
+#include "editor/ValueFields.h"
 #include "mainwindow/LayoutHelpers.h"
 #include "mainwindow/mainWND.h"
+#include "platform/UserInteraction.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDrag>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -200,4 +207,179 @@ bool mainWND::referenceDragAccepted(const QMimeData* data, const QString& type) 
            refRow < referenceLB->rowCount() && data->data(kRowMarkType) == rowMark(refRow);
 }
 
-void mainWND::dropCCTimer_Action() { dropCCTimer->stop(); }
+
+// ---- Drops onto the editor's popups
+
+namespace {
+
+// The dragged row as a drop takes it: its number, checked against its list's range, and the
+// texts of its other three cells.
+struct DroppedRow {
+    int number = 0;
+    std::array<QString, ReferenceList::kColumns> cells;
+};
+
+// Nothing is taken while no preset is current, from a list of another kind, or from a row
+// whose number is no whole number in its list's range (programs 1-128, controllers and notes
+// 0-127): the popups would otherwise land on no item or on another value.
+std::optional<DroppedRow> droppedRow(const mainWND& w, ReferenceList::Kind kind)
+{
+    if (!w.hasCurrentPreset() || w.referenceKind != kind || w.refRow < 0 || w.refRow >= w.referenceLB->rowCount())
+        return std::nullopt;
+    DroppedRow row;
+    for (int c = 0; c < ReferenceList::kColumns; ++c) {
+        const QTableWidgetItem* item = w.referenceLB->item(w.refRow, c);
+        row.cells[static_cast<std::size_t>(c)] = item ? item->text() : QString();
+    }
+    const auto number =
+        ReferenceList::numberIn(row.cells[0], ReferenceList::lowestNumber(kind), ReferenceList::highestNumber(kind));
+    if (!number)
+        return std::nullopt;
+    row.number = *number;
+    return row;
+}
+
+// A minimum or maximum as the value fields read it; blanks around it, as a list may have after
+// its commas, do not turn it into 0.
+QString fieldText(const QString& cell) { return cell.trimmed(); }
+
+} // namespace
+
+bool mainWND::takeReferenceDrop(QDropEvent* event, const QString& type)
+{
+    if (!event)
+        return false;
+    if (!referenceDragAccepted(event->mimeData(), type)) {
+        event->ignore();
+        return false;
+    }
+    event->acceptProposedAction();
+    return true;
+}
+
+void mainWND::pcPU_DropObject(int index, QDropEvent* event)
+{
+    if (takeReferenceDrop(event, QStringLiteral("BWPC")))
+        handleDropPC(index);
+    parkDragHighlight();
+}
+
+void mainWND::ccPU_DropObject(int index, QDropEvent* event)
+{
+    if (takeReferenceDrop(event, QStringLiteral("BWCC")))
+        handleDropCC(index);
+    parkDragHighlight();
+}
+
+void mainWND::epPU_DropObject(int index, QDropEvent* event)
+{
+    if (takeReferenceDrop(event, QStringLiteral("BWCC")))
+        handleDropEP(index);
+    parkDragHighlight();
+}
+
+void mainWND::midiNumberPU_DropObject(QDropEvent* event)
+{
+    if (takeReferenceDrop(event, QStringLiteral("BWNT")))
+        handleDropNote();
+    parkDragHighlight();
+}
+
+void mainWND::handleDropPC(int index)
+{
+    const auto row = droppedRow(*this, ReferenceList::Kind::Program);
+    if (!row || index < 0 || index >= static_cast<int>(pcPU.size()))
+        return;
+    // Programs are counted from 1 in the list and from 0 in the popup, whatever its numbering.
+    pcPU[static_cast<std::size_t>(index)]->setCurrentIndex(row->number - 1);
+}
+
+void mainWND::handleDropCC(int index)
+{
+    const auto row = droppedRow(*this, ReferenceList::Kind::Control);
+    if (!row || index < 0 || index >= static_cast<int>(ccPU.size()))
+        return;
+    // The value goes in at the next tick and the controller at the one after; a drop meanwhile
+    // starts over with its own row.
+    dropCCItem = index;
+    dropCCStep = 0;
+    dropCCController = row->number;
+    dropCCValue = fieldText(row->cells[3]);
+    dropCCPreset = presetNumber;
+    dropCCTimer->start();
+}
+
+void mainWND::dropCCTimer_Action()
+{
+    dropCCTimer->stop();
+    if (dropCCStep >= 2)
+        return;
+    // The drop was meant for the preset current then; another preset chosen meanwhile keeps its values.
+    if (presetNumber != dropCCPreset || !hasCurrentPreset()) {
+        dropCCStep = 2;
+        return;
+    }
+    const auto item = static_cast<std::size_t>(dropCCItem);
+    if (dropCCStep == 0) {
+        ccValueEF[item]->setText(dropCCValue);
+        handleCCValueEF(dropCCItem);
+    } else {
+        ccPU[item]->setCurrentIndex(dropCCController);
+    }
+    ++dropCCStep;
+    dropCCTimer->start();
+}
+
+void mainWND::handleDropEP(int index)
+{
+    const auto row = droppedRow(*this, ReferenceList::Kind::Control);
+    if (!row || index < 0 || index >= static_cast<int>(epPU.size()))
+        return;
+    epPU[static_cast<std::size_t>(index)]->setCurrentIndex(row->number);
+
+    const int minField = 2 * index;
+    const int maxField = minField + 1;
+    const QString minimum = fieldText(row->cells[2]);
+    const QString maximum = fieldText(row->cells[3]);
+    const auto commit = [this](int field, const QString& text) {
+        epValueEF[static_cast<std::size_t>(field)]->setText(text);
+        handleEPValueEF(field);
+    };
+    // A row whose minimum is not below its maximum gives only the minimum.
+    const bool withMaximum = ValueFields::number(minimum) < ValueFields::number(maximum);
+    // Each value must stay on its side of the other field: a new minimum at or above the
+    // present maximum would be refused, so the new maximum goes in first then.
+    if (withMaximum &&
+        ValueFields::number(minimum) >= ValueFields::number(epValueEF[static_cast<std::size_t>(maxField)]->text())) {
+        commit(maxField, maximum);
+        commit(minField, minimum);
+        return;
+    }
+    commit(minField, minimum);
+    if (withMaximum)
+        commit(maxField, maximum);
+}
+
+void mainWND::handleDropNote()
+{
+    const auto row = droppedRow(*this, ReferenceList::Kind::Note);
+    if (!row)
+        return;
+    // The number popup chooses the note by name, whose handler writes it.
+    midiNumberPU->setCurrentIndex(row->number);
+    if (UI::instance().keyboardModifiers().testFlag(Qt::ControlModifier))
+        return;
+    const QList<QTableWidgetItem*> selected = notesLB->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const int comment = selected.first()->row();
+    // Row 99 shows the linked comments file's name; it holds no comment to write.
+    if (comment < 0 || comment >= CommentsLink::kLinkPreset)
+        return;
+    // A comment being typed in that row gives way to the remark (its text is already in the list).
+    if (QTableWidgetItem* cell = notesLB->item(comment, 1))
+        notesLB->closePersistentEditor(cell);
+    setNoteComment(comment, row->cells[1]);
+    // Saved as typing saves, so the remark is kept or asked about at quit.
+    notesSaveLB();
+}

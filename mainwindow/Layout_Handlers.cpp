@@ -10,21 +10,6 @@
 // ---- Floor board
 
 
-// ---- Editor popups
-
-// Takes the dropped reference row's program into the current preset.
-void mainWND::pcPU_DropObject(int, QDropEvent*) {}
-
-// Takes the dropped reference row's controller and value into the current preset.
-void mainWND::ccPU_DropObject(int, QDropEvent*) {}
-
-// Takes the dropped reference row's controller and range into the current preset.
-void mainWND::epPU_DropObject(int, QDropEvent*) {}
-
-// Takes the dropped note row into the current preset.
-void mainWND::midiNumberPU_DropObject(QDropEvent*) {}
-
-
 // ---- Editor boxes and fields
 
 // Takes every click on a list's heading row, so headings neither sort nor select.

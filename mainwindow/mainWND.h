@@ -477,6 +477,24 @@ public:
     int refRow = -1;
     int dropCCItem = 0;
     int dropCCStep = 2;
+    // A dragged row dropped onto popup index: each sets the popup (and, for control changes and
+    // pedals, the value fields) as the user would, so the editor's handlers write the current
+    // preset. No current preset, a list of another kind or a number out of its list's range:
+    // nothing is written. A control-change drop writes over two dropCCTimer ticks, value first.
+    void handleDropPC(int index);
+    void handleDropCC(int index);
+    void handleDropEP(int index);
+    void handleDropNote();
+    // The row of a control-change drop, kept for its two steps, and the preset it was meant for.
+    int dropCCController = 0;
+    QString dropCCValue;
+    int dropCCPreset = -1;
+
+private:
+    // Accepts a drop of our own list's row of the given type; refuses (and ignores) any other.
+    bool takeReferenceDrop(QDropEvent* event, const QString& type);
+
+public:
 
     // ---- Preset lists from amp-modeller files (editor/mainWND_presetlists.cpp)
     void buildPresetListVAMP();

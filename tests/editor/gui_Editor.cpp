@@ -2,12 +2,15 @@
 // its own bits of the current record, the value fields' rules, and no writes while no
 // preset is current.
 
+#include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
 #include "device/PresetRecord.h"
 #include "tests/support/VornHarness.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -402,16 +405,34 @@ TEST_F(Editor, ChannelPopupsWriteTheChannelBlock)
 
 TEST_F(Editor, DragHighlightFramesThePopup)
 {
-    QMimeData program;
-    program.setData(QStringLiteral("BWPC"), "1");
-    QMimeData note;
-    note.setData(QStringLiteral("BWNT"), "60");
-    QDragEnterEvent over(QPoint(5, 5), Qt::CopyAction, &program, Qt::LeftButton, Qt::NoModifier);
+    // Rows of our own reference lists: a program list and a note list.
+    for (const auto& [folder, text] : {std::pair{DataFolders::kPresetReference, QByteArray("1,One\n")},
+                                       std::pair{DataFolders::kControlSurfaceReference, QByteArray("60,C\n")}}) {
+        QDir().mkpath(DataFolders::folder(folder));
+        writeFile(DataFolders::folder(folder) + QStringLiteral("/List"), text);
+    }
+    w->buildRefFilePU();
+    w->refFilePU->setCurrentIndex(0);
+    w->handleRefFileChange();
+    QDrag programDrag(w->referenceLB);
+    ASSERT_TRUE(w->referenceLB_DragRow(&programDrag, 0));
+    QDragEnterEvent over(QPoint(5, 5), Qt::CopyAction, programDrag.mimeData(), Qt::LeftButton, Qt::NoModifier);
     EXPECT_TRUE(w->pcPU_DragEnter(0, &over));
     EXPECT_EQ(w->dragCanvas->pos(), QPoint(51, 345));
     w->pcPU_DragExit(0);
     EXPECT_EQ(w->dragCanvas->y(), -100);
-    QDragEnterEvent wrong(QPoint(5, 5), Qt::CopyAction, &note, Qt::LeftButton, Qt::NoModifier);
+
+    // The same type from another program carries no mark of ours.
+    QMimeData foreign;
+    foreign.setData(QStringLiteral("BWPC"), "1");
+    QDragEnterEvent stranger(QPoint(5, 5), Qt::CopyAction, &foreign, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_FALSE(w->pcPU_DragEnter(0, &stranger));
+    EXPECT_EQ(w->dragCanvas->y(), -100);
+
+    w->refFilePU->setCurrentIndex(w->refFilePU->count() - 1);
+    QDrag noteDrag(w->referenceLB);
+    ASSERT_TRUE(w->referenceLB_DragRow(&noteDrag, 0));
+    QDragEnterEvent wrong(QPoint(5, 5), Qt::CopyAction, noteDrag.mimeData(), Qt::LeftButton, Qt::NoModifier);
     EXPECT_FALSE(w->ccPU_DragEnter(0, &wrong)) << "control-change popups take control-change rows only";
     EXPECT_EQ(w->dragCanvas->y(), -100);
     EXPECT_TRUE(w->midiNumberPU_DragEnter(&wrong));
