@@ -56,7 +56,9 @@ TEST(About, ShowsTheVersionAndTheLargestSysexPacketAndClosesOnRelease)
             EXPECT_FALSE(box->isVisible());
             return box->result();
         });
-        w->menuBar1->item(QStringLiteral("FileAboutVorn"))->trigger();
+        QAction* about = w->menuBar1->item(QStringLiteral("FileAboutVorn"));
+        ASSERT_NE(about, nullptr);
+        about->trigger();
         EXPECT_EQ(h.ui.dialogs, std::vector<QString>{QStringLiteral("About Vorn")});
         EXPECT_TRUE(h.ui.dialogAnswers.empty());
     }

@@ -5,6 +5,7 @@
 #include "app/GLOBAL_VARS.h"
 #include "app/PreferencesFile.h"
 #include "device/DefaultImage.h"
+#include "tests/support/TableCell.h"
 #include "tests/support/VornHarness.h"
 
 #include <QComboBox>
@@ -30,8 +31,8 @@ TEST(Lifecycle, FirstStartShowsTheDefaultDataAndPolls)
     const QByteArray image = DefaultImage::make();
     EXPECT_TRUE(std::equal(image.begin(), image.end(), reinterpret_cast<const char*>(GLOBAL_VARS::gFCB.data())));
     EXPECT_EQ(w->matrixLB->rowCount(), 100);
-    EXPECT_EQ(w->matrixLB->item(36, 1)->text(), QStringLiteral("37")); // preset 36 plays program 36, shown 37
-    EXPECT_EQ(w->notesLB->item(99, 1)->text(), QStringLiteral("Untitled"));
+    EXPECT_EQ(cellAt(w->matrixLB, 36, 1)->text(), QStringLiteral("37")); // preset 36 plays program 36, shown 37
+    EXPECT_EQ(cellAt(w->notesLB, 99, 1)->text(), QStringLiteral("Untitled"));
     EXPECT_TRUE(w->connectTimer->isActive());
     EXPECT_TRUE(w->ProgressWheel1->isVisible());
 }

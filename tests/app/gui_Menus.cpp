@@ -5,6 +5,7 @@
 #include "app/GLOBAL_VARS.h"
 #include "app/MenuBar1.h"
 #include "documents/CommentsLink.h"
+#include "tests/support/TableCell.h"
 #include "tests/support/VornHarness.h"
 
 #include <QAction>
@@ -19,14 +20,33 @@
 
 namespace {
 
-QAction* item(mainWND* w, const char* name) { return w->menuBar1->item(QString::fromLatin1(name)); }
+// The named menu item; a missing one fails the test and a stand-in owned by the window takes
+// its place, so the test goes on to report the rest instead of crashing.
+QAction* item(mainWND* w, const char* name)
+{
+    QAction* action = w->menuBar1->item(QString::fromLatin1(name));
+    if (!action) {
+        ADD_FAILURE() << "no menu item " << name;
+        action = new QAction(w);
+    }
+    return action;
+}
 
 // What the user sees of a menu's items when it opens.
-void openMenu(mainWND* w, const char* menu) { emit w->menuBar1->menu(QString::fromLatin1(menu))->aboutToShow(); }
+void openMenu(mainWND* w, const char* menu)
+{
+    QMenu* opened = w->menuBar1->menu(QString::fromLatin1(menu));
+    ASSERT_NE(opened, nullptr) << menu;
+    emit opened->aboutToShow();
+}
 
 QStringList names(const QMenu* menu)
 {
     QStringList list;
+    if (!menu) {
+        ADD_FAILURE() << "no such menu";
+        return list;
+    }
     for (const QAction* a : menu->actions())
         list << a->objectName();
     return list;
@@ -111,7 +131,7 @@ TEST(Menus, EnablingFollowsTheState)
         if (s.preset99Used)
             GLOBAL_VARS::gFCB[CommentsLink::kLinkPreset * 16] &= 0x7F; // PC1 on
         if (s.linkedName)
-            w->notesLB->item(CommentsLink::kLinkPreset, 1)->setText(QStringLiteral("Live set"));
+            cellAt(w->notesLB, CommentsLink::kLinkPreset, 1)->setText(QStringLiteral("Live set"));
         w->BUTSymMode->setEnabled(s.simEnabled);
         w->networkConnected = [network = s.network] { return network; };
         w->sendInProgress = s.sending;

@@ -5,6 +5,7 @@
 #include "app/GLOBAL_VARS.h"
 #include "app/MenuBar1.h"
 #include "device/DefaultImage.h"
+#include "tests/support/TableCell.h"
 #include "tests/support/VornHarness.h"
 
 #include <QAction>
@@ -20,13 +21,14 @@ void choose(mainWND* w, const char* name)
 {
     w->Event_EnableMenuItems();
     QAction* item = w->menuBar1->item(QString::fromLatin1(name));
+    ASSERT_NE(item, nullptr) << name;
     ASSERT_TRUE(item->isEnabled()) << name;
     item->trigger();
 }
 
 QByteArray memory() { return QByteArray(reinterpret_cast<const char*>(GLOBAL_VARS::gFCB.data()), GLOBAL_VARS::kMemorySize); }
 
-QString comment(mainWND* w, int row) { return w->notesLB->item(row, 1)->text(); }
+QString comment(mainWND* w, int row) { return cellAt(w->notesLB, row, 1)->text(); }
 
 // A document the user has worked on: bank 3, button 5, a changed preset, a comment, a title and a file.
 void workOn(mainWND* w, const QString& file)
@@ -35,7 +37,7 @@ void workOn(mainWND* w, const QString& file)
     w->setFootButton(4);
     GLOBAL_VARS::gFCB[34 * 16] = 0x05;
     GLOBAL_VARS::gSetWindowModified(w, true);
-    w->notesLB->item(34, 1)->setText(QStringLiteral("Lead"));
+    cellAt(w->notesLB, 34, 1)->setText(QStringLiteral("Lead"));
     w->setWindowTitle(QStringLiteral("Gig.fcb"));
     w->fcbFile = file;
 }
@@ -143,7 +145,7 @@ TEST(MenuCommands, ChangedCommentsAreSavedOrTheCommandIsAbandoned)
         VornHarness h;
         GLOBAL_VARS::gSetupSupportFolders(); // the Comments folder
         auto* w = h.open();
-        w->notesLB->item(7, 1)->setText(QStringLiteral("Chorus"));
+        cellAt(w->notesLB, 7, 1)->setText(QStringLiteral("Chorus"));
         GLOBAL_VARS::gMadeNoteChanges = true;
         const QString file = h.home() + QStringLiteral("/Set list");
         if (c.fileChosen)

@@ -4,6 +4,7 @@
 
 #include "app/GLOBAL_VARS.h"
 #include "app/prefsWND.h"
+#include "tests/support/TableCell.h"
 #include "tests/support/VornHarness.h"
 
 #include <QCheckBox>
@@ -37,7 +38,7 @@ void runPreferences(VornHarness& h, const Fill& fill, bool ok)
     EXPECT_TRUE(h.ui.dialogAnswers.empty()) << "the dialog was shown";
 }
 
-QString cell(mainWND* w, int row, int column) { return w->matrixLB->item(row, column)->text(); }
+QString cell(mainWND* w, int row, int column) { return cellAt(w->matrixLB, row, column)->text(); }
 
 // The rows selected in the editor's value popups.
 QList<int> selectedRows(mainWND* w)

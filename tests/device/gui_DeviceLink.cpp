@@ -4,6 +4,7 @@
 #include "app/GLOBAL_VARS.h"
 #include "device/DefaultImage.h"
 #include "device/introWND.h"
+#include "tests/support/TableCell.h"
 #include "tests/support/VornHarness.h"
 
 #include <QCheckBox>
@@ -129,6 +130,7 @@ TEST(DeviceLink, NoAnswerGivesUpAfterFiveRequests)
     for (int tick = 1; tick <= 5; ++tick) {
         h.tick();
         EXPECT_EQ(countRequests(*h.fcb, Request::Identify), tick);
+        ASSERT_NE(introWND::existing(), nullptr) << tick;
         EXPECT_EQ(introWND::existing()->progress->value(), tick);
         EXPECT_TRUE(w->connectTimer->isActive());
     }
@@ -184,7 +186,7 @@ TEST(DeviceLink, CurrentPresetReplySelectsThePreset)
     const std::uint8_t pc1 = h.fcb->presets()[37 * 16];
     EXPECT_EQ(w->pcPU[0]->currentIndex(), pc1 & 0x7F);
     EXPECT_EQ(w->pcCB[0]->isChecked(), !(pc1 & 0x80));
-    EXPECT_TRUE(w->matrixLB->item(37, 0)->text().startsWith(QChar(0x2022)));
+    EXPECT_TRUE(cellAt(w->matrixLB, 37, 0)->text().startsWith(QChar(0x2022)));
 }
 
 TEST(DeviceLink, ReceiveSyncAndFollowingThePedalboard)

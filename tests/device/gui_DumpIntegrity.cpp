@@ -110,6 +110,7 @@ TEST(DumpIntegrity, ReceivedDumpGoesBackUnchangedAndAnEditChangesOnlyItsPreset)
             allowed.insert(7 + (s / 7) * 8 + 7);
         }
         const QByteArray& edited = h.fcb->receivedDumps()[1];
+        ASSERT_EQ(edited.size(), recorded.size());
         int differences = 0;
         for (int i = 0; i < recorded.size(); ++i) {
             if (edited[i] != recorded[i]) {
@@ -195,6 +196,8 @@ TEST(DumpIntegrity, NothingGoesOutInsideASendAndTheRouterRequestsFollowIt)
         for (std::size_t i = 0; i + 2 < sends.size(); ++i)
             blocks += sends[i].data;
         EXPECT_EQ(blocks, sent) << style;
+        ASSERT_GT(sends[sends.size() - 2].data.size(), 6) << style;
+        ASSERT_GT(sends.back().data.size(), 6) << style;
         EXPECT_EQ(static_cast<std::uint8_t>(sends[sends.size() - 2].data[6]), 0x4F) << style;
         EXPECT_EQ(static_cast<std::uint8_t>(sends.back().data[6]), 0x45) << style;
         h.deliver();
@@ -237,5 +240,6 @@ TEST(DumpIntegrity, ChannelBytesAboveFifteenShowAndGoOutAsTheChannelSent)
     w->sendProgramChange(GLOBAL_VARS::gFCBGlobal[0], 5);
     ASSERT_EQ(h.net->packetSends().size(), 1u);
     ASSERT_FALSE(h.net->packetSends()[0].list.empty());
+    ASSERT_FALSE(h.net->packetSends()[0].list[0].data.empty());
     EXPECT_EQ(h.net->packetSends()[0].list[0].data[0], 0xC0 | (channels[0] & 0x0F));
 }

@@ -34,7 +34,10 @@ int countRequests(const EmulatedFcb1010& fcb, Request r)
 void preferencesOkWithNewDeviceNumber(VornHarness& h)
 {
     h.ui.dialogAnswers.push_back([](QDialog* d) {
-        auto* p = static_cast<prefsWND*>(d);
+        auto* p = qobject_cast<prefsWND*>(d);
+        EXPECT_NE(p, nullptr);
+        if (!p)
+            return 0;
         p->midiCHPU->setCurrentIndex((p->midiCHPU->currentIndex() + 1) % 16);
         p->buttonPressed = QStringLiteral("OK");
         return 1;
@@ -104,6 +107,7 @@ TEST(LinkSafety, ThePollingTickWaitsWhileALinkBoxIsOpen)
     };
     h.tick();
     EXPECT_EQ(h.ui.boxes.size(), 1u);
+    ASSERT_NE(introWND::existing(), nullptr);
     EXPECT_EQ(introWND::existing()->progress->value(), 1);
     for (int tick = 2; tick <= 6; ++tick)
         h.tick();
@@ -255,7 +259,10 @@ TEST(LinkSafety, PortsSkipMidiThroughAndSavedNamesOutliveAStartWithoutThem)
     ASSERT_TRUE(writePreferences(preferencesPath(), p));
     auto* w = h.open();
     h.ui.dialogAnswers.push_back([](QDialog* d) {
-        auto* dialog = static_cast<prefsWND*>(d);
+        auto* dialog = qobject_cast<prefsWND*>(d);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return 0;
         dialog->midiInPortPU->setCurrentIndex(1);
         dialog->buttonPressed = QStringLiteral("OK");
         return 1;

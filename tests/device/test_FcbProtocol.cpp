@@ -28,10 +28,13 @@ TEST(FcbProtocol, EveryFirmwareCodeIsAnIdentifyReplyFromAnyDevice)
         for (std::uint8_t device : {0x01, 0x05, 0x7F}) {
             const auto c = classifyBytes(reply(f.code >> 8, f.code & 0xFF, device));
             ASSERT_EQ(c.kind, MessageKind::Identify) << std::hex << f.code;
+            ASSERT_TRUE(c.firmware) << std::hex << f.code;
             EXPECT_STREQ(c.firmware->label, f.label);
             EXPECT_EQ(c.firmware->version, f.version);
         }
     }
+    for (int code : {0x0D0D, 0x120D, 0x050E, 0x001E, 0x060E, 0x011E})
+        ASSERT_TRUE(findFirmware(static_cast<std::uint16_t>(code))) << std::hex << code;
     EXPECT_STREQ(findFirmware(0x0D0D)->label, "Behringer FCB1010 - 2.1.0");
     EXPECT_EQ(findFirmware(0x120D)->version, 231);
     EXPECT_STREQ(findFirmware(0x050E)->label, findFirmware(0x001E)->label);

@@ -3,6 +3,7 @@
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
 #include "documents/CommentsLink.h"
+#include "tests/support/TableCell.h"
 #include "tests/support/VornHarness.h"
 
 #include <QDir>
@@ -67,8 +68,8 @@ TEST(CommentsList, ResetClicksAndReturn)
     VornHarness h({.withFcb = false, .prepare = {}});
     auto* w = h.open();
     ASSERT_EQ(w->notesLB->rowCount(), 100);
-    EXPECT_EQ(w->notesLB->item(0, 0)->text(), QStringLiteral("00 - 1"));
-    EXPECT_EQ(w->notesLB->item(99, 0)->text(), QStringLiteral("09 - 10"));
+    EXPECT_EQ(cellAt(w->notesLB, 0, 0)->text(), QStringLiteral("00 - 1"));
+    EXPECT_EQ(cellAt(w->notesLB, 99, 0)->text(), QStringLiteral("09 - 10"));
     EXPECT_EQ(w->noteComment(99), QStringLiteral("Untitled"));
     EXPECT_TRUE(w->noteComment(0).isEmpty());
 

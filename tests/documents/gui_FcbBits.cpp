@@ -35,7 +35,10 @@ void choosePreset(mainWND* w, int p)
 std::function<int(QDialog*)> exportAnswer(const QString& description, bool comments)
 {
     return [=](QDialog* d) {
-        auto* dialog = static_cast<exportWND*>(d);
+        auto* dialog = dynamic_cast<exportWND*>(d);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return 0;
         dialog->commentEF->setPlainText(description);
         dialog->CBsavenotes->setChecked(comments);
         dialog->BTNSave->click();
@@ -77,6 +80,7 @@ TEST(FcbBitsExport, WhatTheWindowShows)
         ASSERT_TRUE(bits);
         EXPECT_EQ(bits->description, QStringLiteral("Set"));
         ASSERT_EQ(bits->records.size(), c.written.size());
+        ASSERT_EQ(bits->comments.size(), static_cast<qsizetype>(c.written.size()));
         for (std::size_t k = 0; k < c.written.size(); ++k) {
             EXPECT_EQ(bits->records[k][0], c.written[k]);
             // Row 99 holds the linked file's name, which is no comment.
@@ -120,7 +124,10 @@ TEST(FcbBitsImport, StartPointTestAndImport)
 
     h.ui.fileAnswers.push_back(file);
     h.ui.dialogAnswers.push_back([](QDialog* d) {
-        auto* dialog = static_cast<importWND*>(d);
+        auto* dialog = dynamic_cast<importWND*>(d);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return 0;
         EXPECT_EQ(dialog->totalST->text(), QStringLiteral("Entries: (3)"));
         EXPECT_EQ(dialog->commentEF->toPlainText(), QStringLiteral("Three \u00e9\nlines"));
         EXPECT_EQ(dialog->commentsLB->rowCount(), 3);
@@ -161,7 +168,10 @@ TEST(FcbBitsImport, CommentsOnlyFromAFileThatHasThemAndNothingOnCancel)
     writeFile(file, FcbBits::write(bits));
     auto press = [](const char* which) {
         return [which](QDialog* d) {
-            auto* dialog = static_cast<importWND*>(d);
+            auto* dialog = dynamic_cast<importWND*>(d);
+            EXPECT_NE(dialog, nullptr);
+            if (!dialog)
+                return 0;
             (QLatin1String(which) == QLatin1String("Import") ? dialog->BTNSave : dialog->BTNCancel)->click();
             return 0;
         };

@@ -36,7 +36,9 @@ TEST(CommentsFile, ShortAndLongFiles)
     EXPECT_EQ(long120[98], QStringLiteral("line 98"));
 
     // Old Mac line ends read the same.
-    EXPECT_EQ(CommentsFile::read("a\rb\r")[1], QStringLiteral("b"));
+    const QStringList oldMac = CommentsFile::read("a\rb\r");
+    ASSERT_EQ(oldMac.size(), 99);
+    EXPECT_EQ(oldMac[1], QStringLiteral("b"));
 }
 
 TEST(CommentsFile, MergeOfThreeLines)
@@ -65,6 +67,7 @@ TEST(CommentsFile, RoundTripKeepsEveryCommentInItsLine)
     ASSERT_TRUE(file.startsWith(kMark));
     EXPECT_FALSE(file.mid(3).startsWith(kMark)) << "the mark never grows";
     const QStringList back = CommentsFile::read(file);
+    ASSERT_EQ(back.size(), 99);
     EXPECT_EQ(back[0], comments[0]);
     EXPECT_EQ(back[1], QStringLiteral("two lines and more end x"));
     EXPECT_EQ(back[2], QStringLiteral("after"));
@@ -76,6 +79,7 @@ TEST(CommentsFile, MarksInsideCommentsNeitherGrowNorShift)
     // Four marks at the start of the file, and one at the start of another line.
     const QByteArray file = kMark + kMark + kMark + kMark + "a\n" + kMark + "b\n";
     const QStringList comments = CommentsFile::read(file);
+    ASSERT_EQ(comments.size(), 99);
     EXPECT_EQ(comments[0], QStringLiteral("a"));
     EXPECT_EQ(comments[1], QStringLiteral("b"));
     EXPECT_EQ(CommentsFile::read(CommentsFile::write(comments, true)), comments);

@@ -59,6 +59,7 @@ TEST(FcbBits, LongTextsAreCutAtACharacterBoundary)
     bits.description = QString(16383, QStringLiteral("\u00e9").at(0)) + QStringLiteral("xyz"); // 32766 + 3 bytes
     const auto back = FcbBits::read(FcbBits::write(bits));
     ASSERT_TRUE(back);
+    ASSERT_EQ(back->comments.size(), 1);
     EXPECT_EQ(back->comments[0], QString(254, QLatin1Char('a')));
     EXPECT_EQ(back->description.toUtf8().size(), 32767);
     EXPECT_TRUE(back->description.endsWith(QStringLiteral("\u00e9x")));

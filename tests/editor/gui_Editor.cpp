@@ -5,6 +5,7 @@
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
 #include "device/PresetRecord.h"
+#include "tests/support/TableCell.h"
 #include "tests/support/VornHarness.h"
 
 #include <QCheckBox>
@@ -115,7 +116,7 @@ TEST_F(Editor, ShowingAPresetSetsEveryControl)
     EXPECT_EQ(w->ccValueEF[0]->palette().color(QPalette::Active, QPalette::Base), QColor(0xFF, 0xFF, 0xFF));
     EXPECT_FALSE(w->epValueEF[2]->isEnabled());
     // The matrix row is marked and selected; nothing was written.
-    EXPECT_EQ(w->matrixLB->item(23, 0)->text(), QStringLiteral("\u202202-4"));
+    EXPECT_EQ(cellAt(w->matrixLB, 23, 0)->text(), QStringLiteral("\u202202-4"));
     EXPECT_TRUE(w->matrixLB->selectionModel()->isRowSelected(23, {}));
     EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
     const auto before = GLOBAL_VARS::gFCB;
@@ -180,8 +181,8 @@ TEST_F(Editor, EachControlWritesOnlyItsBits)
         }
         // The matrix row shows the change at once.
         ASSERT_NE(w->matrixLB->item(57, 18), nullptr);
-        EXPECT_EQ(w->matrixLB->item(57, 18)->data(Qt::UserRole).toBool(), !(byteOf(57, 15) & 0x80));
-        EXPECT_EQ(w->matrixLB->item(57, 1)->data(Qt::UserRole).toBool(), !(byteOf(57, 0) & 0x80));
+        EXPECT_EQ(cellAt(w->matrixLB, 57, 18)->data(Qt::UserRole).toBool(), !(byteOf(57, 15) & 0x80));
+        EXPECT_EQ(cellAt(w->matrixLB, 57, 1)->data(Qt::UserRole).toBool(), !(byteOf(57, 0) & 0x80));
     }
     // The note popups stand on the same row after either was chosen.
     EXPECT_EQ(w->notePU->currentIndex(), w->midiNumberPU->currentIndex());
@@ -323,7 +324,7 @@ TEST_F(Editor, NoCurrentPresetWritesNothing)
     EXPECT_EQ(w->midiNumberPU->currentIndex(), 0);
     EXPECT_TRUE(w->ccValueEF[0]->text().isEmpty());
     for (int r = 0; r < w->matrixLB->rowCount(); ++r)
-        ASSERT_FALSE(w->matrixLB->item(r, 0)->text().startsWith(QChar(0x2022))) << r;
+        ASSERT_FALSE(cellAt(w->matrixLB, r, 0)->text().startsWith(QChar(0x2022))) << r;
 }
 
 TEST_F(Editor, NumberBasesChangeTextsOnly)
@@ -359,7 +360,7 @@ TEST_F(Editor, NumberBasesChangeTextsOnly)
             popup->setCurrentIndex(40); // shown as 40 + base
             EXPECT_EQ(popup->currentText(), QString::number(40 + base));
             EXPECT_EQ(byteOf(66, c.byte) & 0x7F, 40);
-            EXPECT_EQ(w->matrixLB->item(66, c.matrixColumn)->text(), QString::number(40 + base));
+            EXPECT_EQ(cellAt(w->matrixLB, 66, c.matrixColumn)->text(), QString::number(40 + base));
             // Changing the base again moves no byte and no row.
             const auto before = GLOBAL_VARS::gFCB;
             GLOBAL_VARS::gMadeChanges = false;
@@ -369,7 +370,7 @@ TEST_F(Editor, NumberBasesChangeTextsOnly)
             EXPECT_EQ(popup->currentIndex(), 40);
             EXPECT_EQ(GLOBAL_VARS::gFCB, before);
             EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
-            EXPECT_EQ(w->matrixLB->item(66, c.matrixColumn)->text(), QString::number(41 - base));
+            EXPECT_EQ(cellAt(w->matrixLB, 66, c.matrixColumn)->text(), QString::number(41 - base));
             EXPECT_TRUE(w->matrixLB->selectionModel()->isRowSelected(66, {}));
         }
     }

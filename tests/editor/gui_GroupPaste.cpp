@@ -2,6 +2,7 @@
 // what a paste writes and shows, and nothing without a current preset.
 
 #include "app/GLOBAL_VARS.h"
+#include "tests/support/TableCell.h"
 #include "tests/support/VornHarness.h"
 
 #include <QCheckBox>
@@ -76,7 +77,7 @@ TEST_F(GroupPaste, PasteWritesTheSnapshotsBytesAndMarksTheDocument)
     EXPECT_EQ(record(3), expected) << "only byte 2 changes, its off flag included";
     EXPECT_EQ(w->pcPU[2]->currentText(), QStringLiteral("9"));
     EXPECT_FALSE(w->pcCB[2]->isChecked());
-    EXPECT_FALSE(w->matrixLB->item(3, 3)->data(Qt::UserRole).toBool()) << "the matrix row shows it off";
+    EXPECT_FALSE(cellAt(w->matrixLB, 3, 3)->data(Qt::UserRole).toBool()) << "the matrix row shows it off";
     EXPECT_TRUE(GLOBAL_VARS::gMadeChanges);
 
     // The pedals: "Paste B" writes bytes 12-14 only.

@@ -21,7 +21,10 @@ struct Shown {
 std::function<int(QDialog*)> answer(Shown* shown, const QString& delay, int ccItem, const QString& value, bool apply)
 {
     return [=](QDialog* d) {
-        auto* dialog = static_cast<taptempoWND*>(d);
+        auto* dialog = dynamic_cast<taptempoWND*>(d);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return 0;
         *shown = {dialog->delayPOP->currentText(), dialog->ccChange->currentText(), dialog->ccVal->text()};
         if (!delay.isEmpty())
             dialog->delayPOP->setEditText(delay);

@@ -97,6 +97,7 @@ TEST(VampReader, NameBytesAsText)
     const auto names = PresetListBuilders::readVampNames(file, VampKind::VAmp);
     ASSERT_TRUE(names);
     const auto l = lines(PresetListBuilders::vampList(*names));
+    ASSERT_GE(l.size(), 3);
     EXPECT_EQ(l[0], "1," + QByteArray(16, ' ')) << "a name of 16 blanks stays as it is";
     // Each byte is the character of its code; line breaks become blanks so the row stays whole.
     EXPECT_EQ(l[1], QByteArray("2,Br\xC3\xBCll A B,C").append(QByteArray(5, '\0')));

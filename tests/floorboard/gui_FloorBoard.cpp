@@ -111,6 +111,7 @@ TEST(FloorBoard, MiniButtonsChooseAndPlayThePreset)
     w->bankNumber = 3;
     channelSends(h);
 
+    ASSERT_TRUE(w->miniWindow);
     butWND& mini = *w->miniWindow;
     EXPECT_EQ(mini.butMB[9]->text(), QStringLiteral("0"));
     mini.butMB_MouseDown(9);

@@ -36,6 +36,7 @@ struct Rig {
         });
         w->Event_EnableMenuItems();
         QAction* item = w->menuBar1->item(QStringLiteral("HelpLoopBackTest"));
+        ASSERT_NE(item, nullptr);
         ASSERT_TRUE(item->isEnabled());
         item->trigger();
         EXPECT_TRUE(h.ui.dialogAnswers.empty()) << "the window was shown";

@@ -51,6 +51,7 @@ struct LoopRig {
         });
         w->Event_EnableMenuItems();
         QAction* item = w->menuBar1->item(QStringLiteral("HelpLoopBackTest"));
+        ASSERT_NE(item, nullptr);
         ASSERT_TRUE(item->isEnabled());
         item->trigger();
         EXPECT_TRUE(h.ui.dialogAnswers.empty()) << "the window was shown";
@@ -268,7 +269,7 @@ TEST(LoopbackTest, BlockStyleSendsEighteenBlocksWithPausesThenTheRest)
     ASSERT_EQ(sends.size(), 19u);
     for (std::size_t k = 0; k < 18; ++k)
         EXPECT_EQ(sends[k].data.size(), 128) << k;
-    EXPECT_EQ(sends[18].data.size(), 48);
+    ASSERT_EQ(sends[18].data.size(), 48);
     EXPECT_EQ(static_cast<std::uint8_t>(sends[18].data.back()), 0xF7);
     std::vector<std::size_t> expected(18);
     std::iota(expected.begin(), expected.end(), 1u);
@@ -337,7 +338,9 @@ TEST(LoopbackTest, MessageIsBuiltOnOpeningAndSaveAsSysexStaysAProperDump)
     const QString path = dir.filePath(QStringLiteral("after.syx"));
     rig.h.ui.fileAnswers.push_back(path);
     rig.w->Event_EnableMenuItems();
-    rig.w->menuBar1->item(QStringLiteral("FileSaveAsSYSEX"))->trigger();
+    QAction* save = rig.w->menuBar1->item(QStringLiteral("FileSaveAsSYSEX"));
+    ASSERT_NE(save, nullptr);
+    save->trigger();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray saved = file.readAll();

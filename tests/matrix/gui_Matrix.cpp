@@ -2,6 +2,7 @@
 // the note column's displays and the painting of a selected row.
 
 #include "app/GLOBAL_VARS.h"
+#include "tests/support/TableCell.h"
 #include "tests/support/VornHarness.h"
 
 #include <QComboBox>
@@ -66,7 +67,7 @@ TEST_F(Matrix, KnownRecordInEveryColumn)
     for (int c = 0; c < 19; ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(text(w, 77, c), QString::fromUtf8(texts[c]));
-        const QVariant tag = w->matrixLB->item(77, c)->data(Qt::UserRole);
+        const QVariant tag = cellAt(w->matrixLB, 77, c)->data(Qt::UserRole);
         if (tags[c] < 0) {
             EXPECT_FALSE(tag.isValid()) << "value and range columns carry no tag";
         } else if (c == 0) {
@@ -105,7 +106,7 @@ TEST_F(Matrix, KnownRecordInEveryColumn)
     GLOBAL_VARS::gFCB[5 * 16 + 15] = 0x8A;
     w->baseBTN[2]->click();
     EXPECT_EQ(text(w, 5, 18), QStringLiteral("0A"));
-    EXPECT_FALSE(w->matrixLB->item(5, 18)->data(Qt::UserRole).toBool());
+    EXPECT_FALSE(cellAt(w->matrixLB, 5, 18)->data(Qt::UserRole).toBool());
     w->baseBTN[0]->click();
     EXPECT_EQ(text(w, 12, 0), QStringLiteral("\u202201-3"));
     EXPECT_TRUE(selected(w, 12));

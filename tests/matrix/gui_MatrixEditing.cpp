@@ -8,6 +8,7 @@
 #include "matrix/noteWND.h"
 #include "matrix/valueWND.h"
 #include "tests/matrix/MixedBases.h"
+#include "tests/support/TableCell.h"
 #include "tests/support/VornHarness.h"
 
 #include <QApplication>
@@ -94,7 +95,7 @@ struct MatrixEditing : testing::Test {
         QTest::keyClick(e, Qt::Key_Return);
         settle();
     }
-    QString text(int row, int column) { return w->matrixLB->item(row, column)->text(); }
+    QString text(int row, int column) { return cellAt(w->matrixLB, row, column)->text(); }
     // The focus leaves the open editor, as a click elsewhere does.
     void leaveEditor()
     {
@@ -106,7 +107,7 @@ struct MatrixEditing : testing::Test {
         }
         settle();
     }
-    bool tag(int row, int column) { return w->matrixLB->item(row, column)->data(Qt::UserRole).toBool(); }
+    bool tag(int row, int column) { return cellAt(w->matrixLB, row, column)->data(Qt::UserRole).toBool(); }
     // The column's own kind gets `base`, the other kinds the other base.
     static void useBases(int column, int base)
     {

@@ -3,6 +3,7 @@
 // change nothing.
 
 #include "app/GLOBAL_VARS.h"
+#include "tests/support/TableCell.h"
 #include "tests/support/VornHarness.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@ struct Reorder : testing::Test {
                 GLOBAL_VARS::gFCB[static_cast<std::size_t>(p * 16 + b)] = static_cast<std::uint8_t>((p + b) & 0x7F);
         w->buildDefaultMatrixList(0, 99, true);
         for (int p = 0; p < 99; ++p)
-            w->notesLB->item(p, 1)->setText(QStringLiteral("comment %1").arg(p));
+            cellAt(w->notesLB, p, 1)->setText(QStringLiteral("comment %1").arg(p));
         w->bankNumber = 0;
         w->setFootButton(0);
         w->showPresetData();
@@ -60,7 +61,7 @@ struct Reorder : testing::Test {
         return std::equal(GLOBAL_VARS::gFCB.begin() + position * 16, GLOBAL_VARS::gFCB.begin() + position * 16 + 16,
                           memory.begin() + preset * 16);
     }
-    QString comment(int row) { return w->notesLB->item(row, 1)->text(); }
+    QString comment(int row) { return cellAt(w->notesLB, row, 1)->text(); }
 
     std::array<std::uint8_t, 1600> memory{};
 };
@@ -94,7 +95,7 @@ TEST_F(Reorder, DragByTheLabelMovesThePresetAndItsComment)
     EXPECT_EQ(w->litFootButton, 2);
     EXPECT_TRUE(w->matrixLB->selectionModel()->isRowSelected(5, {}));
     EXPECT_EQ(w->pcPU[0]->currentIndex(), 2);
-    EXPECT_EQ(w->notesLB->item(99, 1)->text(), QStringLiteral("Untitled")) << "the link name stays";
+    EXPECT_EQ(cellAt(w->notesLB, 99, 1)->text(), QStringLiteral("Untitled")) << "the link name stays";
 }
 
 TEST_F(Reorder, AltAtTheDropCopies)

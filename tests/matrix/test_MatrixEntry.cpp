@@ -33,6 +33,7 @@ TEST(MatrixEntry, RangeByColumnAndBase)
     EXPECT_FALSE(MatrixEntry::entryRange(0, 0, 0, 0).has_value());
     EXPECT_FALSE(MatrixEntry::entryRange(18, 0, 0, 0).has_value());
     // Each base belongs to its own columns.
+    ASSERT_TRUE(MatrixEntry::entryRange(6, 1, 0, 1) && MatrixEntry::entryRange(12, 0, 0, 1));
     EXPECT_EQ(MatrixEntry::entryRange(6, 1, 0, 1)->min, 0);
     EXPECT_EQ(MatrixEntry::entryRange(12, 0, 0, 1)->max, 128);
 }

@@ -188,6 +188,8 @@ TEST(AlsaEventCoding, IncomingSysexIsCutIntoChunks)
             joined.insert(joined.end(), p.data.begin(), p.data.end());
         }
         EXPECT_EQ(joined, message);
+        ASSERT_FALSE(packets.front().data.empty());
+        ASSERT_FALSE(packets.back().data.empty());
         EXPECT_EQ(packets.front().data.front(), 0xF0);
         EXPECT_EQ(packets.back().data.back(), 0xF7);
     }

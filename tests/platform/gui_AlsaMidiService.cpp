@@ -247,6 +247,7 @@ TEST_F(AlsaMidiServiceTest, ReadsChannelMessagesAndSysexChunksFromTheConnectedSo
     for (std::size_t i = 0; i < received.size(); ++i) {
         const auto& data = received[i].second;
         EXPECT_LE(data.size(), 256u);
+        ASSERT_FALSE(data.empty()) << i;
         EXPECT_EQ(data.front() == 0xF0, i == 0);
         EXPECT_EQ(data.back() == 0xF7, i + 1 == received.size());
         joined.append(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));

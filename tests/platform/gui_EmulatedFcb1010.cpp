@@ -83,6 +83,7 @@ TEST_F(EmulatedFcb1010Test, AnswersEachRequestFromAnyDeviceByteWithItsOwn)
             EXPECT_GT(fcb.flush(), 0);
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_EQ(messages[0], c.answer);
+            ASSERT_GT(messages[0].size(), 4);
             EXPECT_EQ(static_cast<std::uint8_t>(messages[0][4]), 0x01);
             ASSERT_EQ(fcb.requests().size(), 1u);
             EXPECT_EQ(fcb.requests()[0].request, c.request);
@@ -160,6 +161,7 @@ TEST_F(EmulatedFcb1010Test, DumpArrivesInChunksThatReassembleToTheBuiltDump)
             const auto& data = packets[i].data;
             const bool last = i + 1 == packets.size();
             EXPECT_EQ(data.size(), static_cast<std::size_t>(last ? (DumpCodec::kDumpSize - 1) % c.chunk + 1 : c.chunk));
+            ASSERT_FALSE(data.empty()) << i;
             EXPECT_EQ(data.front() == 0xF0, i == 0);
             EXPECT_EQ(data.back() == 0xF7, last);
         }

@@ -103,6 +103,7 @@ TEST(VirtualMidiService, DeliversOnlyFromTheConnectedSource)
     EXPECT_FALSE(net.deliver(b, cc));
     ASSERT_EQ(program.received.size(), 1u);
     EXPECT_EQ(program.received[0].first, a);
+    ASSERT_FALSE(program.received[0].second.empty());
     EXPECT_EQ(program.received[0].second[0].data, cc[0].data);
 
     EXPECT_EQ(net.disconnectSource(program.in, a), MidiError::NoError);

@@ -135,6 +135,7 @@ TEST(UpdateCheck, TheMenuItemAsksAndTheTimerChecksQuietlyOnce)
     rig.w->networkConnected = [] { return true; };
     rig.w->Event_EnableMenuItems();
     QAction* item = rig.w->menuBar1->item(QStringLiteral("HelpCheckforupdate"));
+    ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
     EXPECT_EQ(rig.h.ui.boxTexts(), QStringList{QStringLiteral("You have the most recent version of Vorn.")});
