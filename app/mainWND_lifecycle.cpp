@@ -146,6 +146,9 @@ bool mainWND::Event_CancelClose()
         closeAfterSend = true;
         return true;
     }
+    // Comments typed (or dropped) just before the quit are saved or asked about like the rest.
+    if (timerNOTEkeys->isActive())
+        timerNOTEkeys_Action();
     if (GLOBAL_VARS::gMadeNoteChanges && noteAskSaveChanges())
         return true;
     if (GLOBAL_VARS::gMadeChanges && handleAskSaveChanges())

@@ -130,6 +130,36 @@ TEST(CommentsList, TypingReachesTheListAndSavesOnceAfterTheLastKey)
     EXPECT_FALSE(GLOBAL_VARS::gMadeNoteChanges);
 }
 
+TEST(CommentsList, KeysTypedJustBeforeQuittingAreNotLost)
+{
+    for (bool namedComments : {true, false}) {
+        SCOPED_TRACE(namedComments ? "named" : "unnamed");
+        VornHarness h({.withFcb = false, .prepare = {}});
+        auto* w = h.open();
+        const QString file = commentsFolder() + QStringLiteral("/Live");
+        if (namedComments) {
+            h.ui.fileAnswers.push_back(file);
+            ASSERT_TRUE(w->notesSaveAsMenu());
+        }
+        w->notesLB_CellClick(3, 1, nullptr);
+        auto* editor = qobject_cast<QLineEdit*>(w->notesLB->indexWidget(w->notesLB->model()->index(3, 1)));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("Solo"));
+        ASSERT_TRUE(w->timerNOTEkeys->isActive());
+        GLOBAL_VARS::gSetWindowModified(w, false);
+        h.ui.boxes.clear();
+        h.ui.boxAnswers.push_back(2); // Cancel, when asked
+        w->close();
+        if (namedComments) {
+            EXPECT_TRUE(h.ui.boxes.empty());
+            EXPECT_EQ(readFile(file), kMark + QByteArray(3, '\n') + "Solo" + QByteArray(96, '\n'));
+        } else {
+            ASSERT_EQ(h.ui.boxes.size(), 1u) << "unsaved comments are asked about";
+            EXPECT_TRUE(w->isVisible());
+        }
+    }
+}
+
 TEST(CommentsList, FollowsThePresetAndTheMatrix)
 {
     VornHarness h({.withFcb = false, .prepare = {}});
