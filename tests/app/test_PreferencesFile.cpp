@@ -1,4 +1,5 @@
 #include "app/PreferencesFile.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,19 +27,6 @@ QByteArray bytes(std::initializer_list<int> values)
     for (int v : values)
         out.append(static_cast<char>(v));
     return out;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void putFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(data), data.size());
 }
 
 QString repeated(const char* utf8, int times)
@@ -126,7 +114,7 @@ TEST_F(PreferencesFileTest, WritesPositionalBigEndianFields)
     });
 
     ASSERT_TRUE(writePreferences(path(), p));
-    EXPECT_EQ(fileBytes(path()).toHex(' '), golden.toHex(' '));
+    EXPECT_EQ(readFile(path()).toHex(' '), golden.toHex(' '));
     EXPECT_EQ(readPreferences(path()), p);
 }
 
@@ -173,7 +161,7 @@ TEST_F(PreferencesFileTest, TruncatedFileKeepsStartValuesFromTheCutOn)
         {29, 13}, {30, 14}, {31, 14}, {32, 15}, {34, 16},
     };
     for (const auto& cut : cuts) {
-        putFile(path(), whole.left(cut.length));
+        writeFile(path(), whole.left(cut.length));
         Preferences expected;
         for (int f = 0; f < cut.wholeFields; ++f)
             copyField[f](expected, full);
@@ -269,7 +257,7 @@ TEST_F(PreferencesFileTest, FailedWriteReturnsFalseAndLeavesTheOldFile)
     const QString lockedFolder = path("locked");
     const QString file = lockedFolder + "/Vorn Preferences";
     ASSERT_TRUE(writePreferences(file, everyFieldSet()));
-    const QByteArray old = fileBytes(file);
+    const QByteArray old = readFile(file);
     // Only the folder stands in the way: the file itself may be written by anyone.
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(lockedFolder).constData(), 0555), 0);
@@ -283,11 +271,11 @@ TEST_F(PreferencesFileTest, FailedWriteReturnsFalseAndLeavesTheOldFile)
         },
         ::testing::ExitedWithCode(0), "");
 
-    EXPECT_EQ(fileBytes(file), old);
+    EXPECT_EQ(readFile(file), old);
     EXPECT_EQ(QDir(lockedFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"Vorn Preferences"});
     ::chmod(QFile::encodeName(lockedFolder).constData(), 0755);
 
     // A folder that cannot be made, because a plain file has its name.
-    putFile(path("plain"), "x");
+    writeFile(path("plain"), "x");
     EXPECT_FALSE(writePreferences(path("plain/Vorn Preferences"), everyFieldSet()));
 }

@@ -217,10 +217,7 @@ TEST(DumpIntegrity, ChannelBytesAboveFifteenShowAndGoOutAsTheChannelSent)
     for (int i = 0; i < 1600; ++i)
         file[i] = static_cast<char>(0x80 | (i & 0x7F));
     const QString path = h.home() + QStringLiteral("/odd.fcb");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(file);
-    f.close();
+    writeFile(path, file);
     h.ui.fileAnswers.push_back(path);
     w->_FileOpen_Action();
     ASSERT_TRUE(h.ui.boxes.empty());

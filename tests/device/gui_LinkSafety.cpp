@@ -193,10 +193,7 @@ TEST(LinkSafety, TheRunAtStartKeepsAFileOpenedWhileItPolls)
     QByteArray file(1610, '\0');
     std::fill(file.begin(), file.begin() + 1600, '\x05');
     const QString path = h.home() + QStringLiteral("/opened.fcb");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(file);
-    f.close();
+    writeFile(path, file);
     h.ui.fileAnswers.push_back(path);
     w->_FileOpen_Action();
     for (int tick = 0; tick < 5; ++tick)

@@ -62,13 +62,7 @@ struct Editor : testing::Test {
     VornHarness h{{.withFcb = false, .prepare = {}}};
     mainWND* w = h.open();
 
-    void show(int preset)
-    {
-        w->bankNumber = preset / 10;
-        w->setFootButton(preset % 10);
-        w->showPresetData();
-        GLOBAL_VARS::gMadeChanges = false;
-    }
+    void show(int preset) { h.showPreset(preset); }
 };
 
 } // namespace

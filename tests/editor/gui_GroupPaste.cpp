@@ -25,13 +25,7 @@ struct GroupPaste : testing::Test {
     VornHarness h{{.withFcb = false, .prepare = {}}};
     mainWND* w = h.open();
 
-    void show(int preset)
-    {
-        w->bankNumber = preset / 10;
-        w->setFootButton(preset % 10);
-        w->showPresetData();
-        GLOBAL_VARS::gMadeChanges = false;
-    }
+    void show(int preset) { h.showPreset(preset); }
     // A click on a box with the given button; a scripted answer picks the menu item.
     QStringList click(int box, const QString& choose = {}, Qt::MouseButton button = Qt::RightButton)
     {

@@ -96,10 +96,7 @@ struct Drops : testing::Test {
     void show(int preset)
     {
         setRecord(preset, kRecord);
-        w->bankNumber = preset / 10;
-        w->setFootButton(preset % 10);
-        w->showPresetData();
-        GLOBAL_VARS::gSetWindowModified(w, false);
+        h.showPreset(preset);
     }
 
     void chooseList(const char* name)

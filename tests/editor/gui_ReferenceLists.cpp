@@ -22,20 +22,6 @@ namespace {
 
 QString folder(const char* name) { return DataFolders::folder(name); }
 
-void write(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(content);
-}
-
-QByteArray read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QStringList popupRows(const QComboBox* popup)
 {
     QStringList rows;
@@ -71,9 +57,9 @@ void choose(mainWND* w, const char* name)
 // The folders of the popup's example: a list and a hidden file, a list without a dot, nothing.
 void exampleFolders()
 {
-    write(folder(DataFolders::kPresetReference) + "/A.txt", "//programs\n5,Clean\n6,Lead\n");
-    write(folder(DataFolders::kPresetReference) + "/.hidden", "1,Hidden\n");
-    write(folder(DataFolders::kControlReference) + "/B",
+    writeFile(folder(DataFolders::kPresetReference) + "/A.txt", "//programs\n5,Clean\n6,Lead\n");
+    writeFile(folder(DataFolders::kPresetReference) + "/.hidden", "1,Hidden\n");
+    writeFile(folder(DataFolders::kControlReference) + "/B",
           "//Control list\n\n12\n5,Expression\n7,Volume,0,127,spare\n");
     QDir().mkpath(folder(DataFolders::kControlSurfaceReference));
 }
@@ -231,12 +217,12 @@ TEST(CreatePresetList, VampFilesOfBothKinds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray prefix = QByteArray(c.bass ? "Bass" : "Amp") + QByteArray::number(c.count);
-        write(h.home() + "/in.syx", vampFile(c.bass, c.count, prefix));
+        writeFile(h.home() + "/in.syx", vampFile(c.bass, c.count, prefix));
         h.ui.boxes.clear();
         h.ui.fileAnswers.push_back(h.home() + "/in.syx");
         choose(w, "CreatePresetListBehringerVAMP");
         ASSERT_EQ(h.ui.boxTexts(), QStringList({c.message}));
-        const QList<QByteArray> lines = read(programs + '/' + c.list).split('\n');
+        const QList<QByteArray> lines = readFile(programs + '/' + c.list).split('\n');
         ASSERT_EQ(lines.size(), 126);
         EXPECT_EQ(lines[0], "1," + (prefix + " 0").leftJustified(16, ' '));
         // Only this file's names: the earlier, longer file's third name is gone.
@@ -267,8 +253,8 @@ TEST(CreatePresetList, FilesThatCannotBeMadeIntoAList)
     exampleFolders();
     auto* w = h.open();
     const QString programs = folder(DataFolders::kPresetReference);
-    write(programs + "/V-AMP Presets", "1,Kept\n");
-    write(programs + "/Line 6 PODxt Presets", "1,Kept,1A\n");
+    writeFile(programs + "/V-AMP Presets", "1,Kept\n");
+    writeFile(programs + "/Line 6 PODxt Presets", "1,Kept,1A\n");
     const QByteArray whole = vampFile(false, 10, "Cut");
     struct Case {
         const char* what;
@@ -287,14 +273,14 @@ TEST(CreatePresetList, FilesThatCannotBeMadeIntoAList)
         SCOPED_TRACE(c.what);
         QFile::remove(h.home() + "/in.syx");
         if (!c.data.isEmpty())
-            write(h.home() + "/in.syx", c.data);
+            writeFile(h.home() + "/in.syx", c.data);
         h.ui.boxes.clear();
         h.ui.fileAnswers.push_back(h.home() + "/in.syx");
         choose(w, c.item);
         ASSERT_EQ(h.ui.boxes.size(), 1u);
         EXPECT_TRUE(h.ui.boxes[0].text.contains(QLatin1String(c.message))) << h.ui.boxes[0].text.toStdString();
-        EXPECT_EQ(read(programs + "/V-AMP Presets"), "1,Kept\n");
-        EXPECT_EQ(read(programs + "/Line 6 PODxt Presets"), "1,Kept,1A\n");
+        EXPECT_EQ(readFile(programs + "/V-AMP Presets"), "1,Kept\n");
+        EXPECT_EQ(readFile(programs + "/Line 6 PODxt Presets"), "1,Kept,1A\n");
     }
     EXPECT_FALSE(QFile::exists(programs + "/Bass V-AMP Presets"));
 
@@ -302,7 +288,7 @@ TEST(CreatePresetList, FilesThatCannotBeMadeIntoAList)
     if (::geteuid() != 0) {
         QFile::remove(programs + "/V-AMP Presets");
         ASSERT_EQ(::chmod(QFile::encodeName(programs).constData(), 0555), 0);
-        write(h.home() + "/in.syx", whole);
+        writeFile(h.home() + "/in.syx", whole);
         h.ui.boxes.clear();
         h.ui.fileAnswers.push_back(h.home() + "/in.syx");
         choose(w, "CreatePresetListBehringerVAMP");
@@ -320,13 +306,13 @@ TEST(CreatePresetList, PodxtBundle)
     auto* w = h.open();
     for (const QList<QByteArray>& names : {QList<QByteArray>{"Clean", "Crunch", "Lead", "Solo", "Bass"},
                                            QList<QByteArray>{"Only"}}) {
-        write(h.home() + "/set.l6b", podxtFile(names));
+        writeFile(h.home() + "/set.l6b", podxtFile(names));
         h.ui.boxes.clear();
         h.ui.fileAnswers.push_back(h.home() + "/set.l6b");
         choose(w, "CreatePresetListLine6PODxt");
         EXPECT_EQ(h.ui.boxTexts(), QStringList({"PODxt Preset list created."}));
     }
-    EXPECT_EQ(read(folder(DataFolders::kPresetReference) + "/Line 6 PODxt Presets"),
+    EXPECT_EQ(readFile(folder(DataFolders::kPresetReference) + "/Line 6 PODxt Presets"),
               "//Line 6 PODxt Preset File List\n//Created by Vorn\n1,Only,1A\n");
     const int row = w->refFilePU->findText("Line 6 PODxt Presets");
     ASSERT_GE(row, 0);

@@ -1,6 +1,7 @@
 // Reading reference list files, listing their folders for the popup and checking dropped numbers.
 
 #include "editor/ReferenceList.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,12 +23,7 @@ Row row(std::initializer_list<const char*> fields)
     return r;
 }
 
-void touch(const QString& path, const QByteArray& content = "1,x\n")
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
+void touch(const QString& path) { writeFile(path, "1,x\n"); }
 
 } // namespace
 

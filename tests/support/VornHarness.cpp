@@ -47,6 +47,14 @@ mainWND* VornHarness::open()
     return w;
 }
 
+void VornHarness::showPreset(int preset)
+{
+    w->bankNumber = preset / 10;
+    w->setFootButton(preset % 10);
+    w->showPresetData();
+    GLOBAL_VARS::gSetWindowModified(w, false);
+}
+
 void VornHarness::closeQuietly()
 {
     w = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/VirtualMidiService.h"
 #include "tests/support/EmulatedFcb1010.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,6 +39,9 @@ public:
     // A polling run answered: flush the identify reply, then the dump and the preset reply.
     void tick() { w->connectTimer_Action(); }
     void deliver() { while (fcb && fcb->flush() > 0) {} }
+    // Makes a preset current as a foot-button press in its bank does, shows it in the editor
+    // and starts from an unmodified document.
+    void showPreset(int preset);
 
     QTemporaryDir m_home;
     ScriptedInteraction& ui;
@@ -47,16 +51,3 @@ public:
     QByteArray oldHome;
 };
 
-// Test files written and read whole.
-inline void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
