@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "app/WholeFile.h"
 #include <QStandardPaths>
 
 #include <optional>
@@ -61,9 +61,9 @@ void seed(const BuiltInList& list, const QByteArray& text, QStringList& problems
     const bool leftEmpty = info.isFile() && !info.isSymLink() && info.size() == 0;
     if (text.isEmpty() || (itemExists(path) && !leftEmpty))
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        problems << QStringLiteral("Unable to save ") + path + QStringLiteral(". ") + file.errorString();
+    const QString reason = WholeFile::write(path, text);
+    if (!reason.isEmpty())
+        problems << QStringLiteral("Unable to save ") + path + QStringLiteral(". ") + reason;
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "app/WholeFile.h"
 #include <QStandardPaths>
 
 namespace {
@@ -171,14 +171,8 @@ bool writePreferences(const QString& path, const Preferences& prefs, QString* er
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return fail(QStringLiteral("The folder ") + folder + QStringLiteral(" could not be created."));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    const QByteArray bytes = encodePreferences(prefs);
-    // An unfinished QSaveFile is discarded, leaving the earlier file in place.
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return fail(file.errorString());
-    return true;
+    const QString reason = WholeFile::write(path, encodePreferences(prefs));
+    return reason.isEmpty() || fail(reason);
 }
 
 QString preferencesPath()

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "app/WholeFile.h"
 #include <QStandardPaths>
 
 namespace {
@@ -41,10 +41,7 @@ QString MyMidiPort::writeDebugFile(const QString& name, const std::uint8_t* data
     const QString folder = debugFolder();
     if (!QDir().mkpath(folder))
         return QStringLiteral("The folder ") + folder + QStringLiteral(" could not be created.");
-    QSaveFile file(folder + QLatin1Char('/') + name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(data), n) != n || !file.commit())
-        return file.errorString();
-    return {};
+    return WholeFile::write(folder + QLatin1Char('/') + name, QByteArray(reinterpret_cast<const char*>(data), n));
 }
 
 void MyMidiPort::report(const QString& name, const QString& reason)

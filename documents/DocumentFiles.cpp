@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "app/WholeFile.h"
 
 namespace DocumentFiles {
 
@@ -45,11 +45,9 @@ QString askSaveFile(QWidget* parent, const QString& caption, const QString& sugg
 
 bool writeFile(QWidget* parent, const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    const QString reason = WholeFile::write(path, bytes);
+    if (reason.isEmpty())
         return true;
-    const QString reason = file.errorString();
-    file.cancelWriting();
     fileError(parent, QStringLiteral("save"), path, reason);
     return false;
 }

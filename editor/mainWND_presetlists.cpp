@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "app/WholeFile.h"
 
 #include <optional>
 
@@ -35,10 +35,10 @@ std::optional<QByteArray> readWhole(QWidget* parent, const QString& path)
 bool writeList(QWidget* parent, const QString& name, const QByteArray& text)
 {
     const QString path = QDir(DataFolders::folder(DataFolders::kPresetReference)).filePath(name);
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
+    const QString reason = WholeFile::write(path, text);
+    if (reason.isEmpty())
         return true;
-    UI::message(parent, QStringLiteral("Unable to save ") + name + QStringLiteral(".\n") + file.errorString());
+    UI::message(parent, QStringLiteral("Unable to save ") + name + QStringLiteral(".\n") + reason);
     return false;
 }
 

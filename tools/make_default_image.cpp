@@ -3,7 +3,7 @@
 
 #include "device/DefaultImage.h"
 
-#include <QSaveFile>
+#include "app/WholeFile.h"
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -12,9 +12,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <Resources folder>\n", argv[0]);
         return 2;
     }
-    QSaveFile file(QString::fromLocal8Bit(argv[1]) + QLatin1Char('/') + QLatin1String(DefaultImage::kFileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(DefaultImage::make()) != 1600 || !file.commit()) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+    const QString path = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/') + QLatin1String(DefaultImage::kFileName);
+    const QString reason = WholeFile::write(path, DefaultImage::make());
+    if (!reason.isEmpty()) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(reason));
         return 1;
     }
     return 0;
