@@ -23,26 +23,6 @@ using Request = FcbProtocol::Request;
 
 namespace {
 
-QByteArray bytes(const auto& c) { return QByteArray(reinterpret_cast<const char*>(c.data()), qsizetype(c.size())); }
-
-int countRequests(const EmulatedFcb1010& fcb, Request r)
-{
-    int n = 0;
-    for (const auto& q : fcb.requests())
-        n += q.request == r;
-    return n;
-}
-
-void fillMemory(EmulatedFcb1010& fcb, unsigned seed)
-{
-    std::uint32_t x = seed;
-    for (auto& b : fcb.presets())
-        b = static_cast<std::uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
-    for (std::size_t i = 0; i < 10; ++i)
-        fcb.channels()[i] = static_cast<std::uint8_t>((seed + i) % 16);
-    fcb.switches()[5] = 0x04; // switch 1 latches
-}
-
 } // namespace
 
 TEST(DeviceLink, EachFirmwareIsNamedAndOnlyTwoXIsRead)
@@ -50,7 +30,7 @@ TEST(DeviceLink, EachFirmwareIsNamedAndOnlyTwoXIsRead)
     for (const FcbProtocol::Firmware& f : FcbProtocol::firmwareTable()) {
         VornHarness h;
         h.fcb->setFirmware(f.code);
-        fillMemory(*h.fcb, f.code);
+        h.fcb->fillMemory(f.code);
         auto* w = h.open();
         ASSERT_TRUE(w->connectTimer->isActive());
         ASSERT_NE(introWND::existing(), nullptr);
@@ -60,7 +40,7 @@ TEST(DeviceLink, EachFirmwareIsNamedAndOnlyTwoXIsRead)
         EXPECT_FALSE(w->connectTimer->isActive()) << f.label;
         EXPECT_EQ(introWND::existing(), nullptr) << f.label;
         const bool read = f.version > 0;
-        EXPECT_EQ(countRequests(*h.fcb, Request::Dump), read ? 1 : 0) << f.label;
+        EXPECT_EQ(h.fcb->requestCount(Request::Dump), read ? 1 : 0) << f.label;
         if (read) {
             EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green) << f.label;
             EXPECT_TRUE(std::equal(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), h.fcb->presets().begin()));
@@ -69,7 +49,7 @@ TEST(DeviceLink, EachFirmwareIsNamedAndOnlyTwoXIsRead)
             EXPECT_TRUE(GLOBAL_VARS::gFoundFCB1010);
             EXPECT_TRUE(w->butSendSysex->isEnabled() && w->butSync->isEnabled());
             EXPECT_FALSE(w->ProgressWheel1->isVisible());
-            EXPECT_EQ(countRequests(*h.fcb, Request::CurrentPreset), 1);
+            EXPECT_EQ(h.fcb->requestCount(Request::CurrentPreset), 1);
             EXPECT_EQ(w->StaticText2[1]->text(), QStringLiteral("256")); // the largest packet that began a SysEx
         } else {
             EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Red) << f.label;
@@ -113,11 +93,11 @@ TEST(DeviceLink, InterfaceErrorAndUnknownReplies)
         ASSERT_EQ(h.ui.boxes.size(), 1u);
         EXPECT_EQ(h.ui.boxes[0].text, QString::fromLatin1(c.box));
         EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Red);
-        EXPECT_EQ(countRequests(*h.fcb, Request::Dump), 0);
+        EXPECT_EQ(h.fcb->requestCount(Request::Dump), 0);
         EXPECT_EQ(QFile::exists(h.debugFolder() + QStringLiteral("/INTERFACE_SYSEX_ERROR")), c.errorFile);
         QFile numbered(h.debugFolder() + QStringLiteral("/Debug_Midi_Sysex_0"));
         ASSERT_TRUE(numbered.open(QIODevice::ReadOnly));
-        EXPECT_EQ(numbered.readAll(), bytes(h.fcb->replyWithCode(c.code)));
+        EXPECT_EQ(numbered.readAll(), bytesOf(h.fcb->replyWithCode(c.code)));
     }
 }
 
@@ -129,13 +109,13 @@ TEST(DeviceLink, NoAnswerGivesUpAfterFiveRequests)
     w->footButtonUP_Action(); // bank 1, no preset current: giving up shows preset 0 again
     for (int tick = 1; tick <= 5; ++tick) {
         h.tick();
-        EXPECT_EQ(countRequests(*h.fcb, Request::Identify), tick);
+        EXPECT_EQ(h.fcb->requestCount(Request::Identify), tick);
         ASSERT_NE(introWND::existing(), nullptr) << tick;
         EXPECT_EQ(introWND::existing()->progress->value(), tick);
         EXPECT_TRUE(w->connectTimer->isActive());
     }
     h.tick();
-    EXPECT_EQ(countRequests(*h.fcb, Request::Identify), 5);
+    EXPECT_EQ(h.fcb->requestCount(Request::Identify), 5);
     EXPECT_FALSE(w->connectTimer->isActive());
     EXPECT_EQ(introWND::existing(), nullptr);
     EXPECT_EQ(w->productNameST->text(), QStringLiteral("No FCB1010 found"));
@@ -153,7 +133,7 @@ TEST(DeviceLink, ADumpIsTakenUnrequestedAndEndsAPollingRun)
 {
     VornHarness h;
     h.fcb->setIdentifyReply(std::nullopt);
-    fillMemory(*h.fcb, 9);
+    h.fcb->fillMemory(9);
     auto* w = h.open();
     h.tick();
     h.fcb->pushDump();
@@ -165,17 +145,17 @@ TEST(DeviceLink, ADumpIsTakenUnrequestedAndEndsAPollingRun)
     EXPECT_TRUE(std::equal(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), h.fcb->presets().begin()));
 
     // And one with no polling run at all.
-    fillMemory(*h.fcb, 10);
+    h.fcb->fillMemory(10);
     h.fcb->pushDump();
     h.deliver();
     EXPECT_TRUE(std::equal(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), h.fcb->presets().begin()));
-    EXPECT_EQ(countRequests(*h.fcb, Request::CurrentPreset), 2);
+    EXPECT_EQ(h.fcb->requestCount(Request::CurrentPreset), 2);
 }
 
 TEST(DeviceLink, CurrentPresetReplySelectsThePreset)
 {
     VornHarness h;
-    fillMemory(*h.fcb, 3);
+    h.fcb->fillMemory(3);
     h.fcb->setCurrentPreset(3, 7);
     auto* w = h.open();
     h.tick();
@@ -192,7 +172,7 @@ TEST(DeviceLink, CurrentPresetReplySelectsThePreset)
 TEST(DeviceLink, ReceiveSyncAndFollowingThePedalboard)
 {
     VornHarness h;
-    fillMemory(*h.fcb, 4);
+    h.fcb->fillMemory(4);
     auto* w = h.open();
     h.tick();
     h.deliver();
@@ -200,7 +180,7 @@ TEST(DeviceLink, ReceiveSyncAndFollowingThePedalboard)
 
     // Receive: the modified mark goes, the memory is replaced by the new dump.
     GLOBAL_VARS::gSetWindowModified(w, true);
-    fillMemory(*h.fcb, 5);
+    h.fcb->fillMemory(5);
     h.ui.boxAnswers.push_back(1); // "Don't Save"
     w->butReceive_Action();
     EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
@@ -211,7 +191,7 @@ TEST(DeviceLink, ReceiveSyncAndFollowingThePedalboard)
 
     h.fcb->clearRecords();
     w->butSync_Action();
-    EXPECT_EQ(countRequests(*h.fcb, Request::CurrentPreset), 1);
+    EXPECT_EQ(h.fcb->requestCount(Request::CurrentPreset), 1);
 
     // A burst of program changes asks once, when the timer fires after the last.
     h.fcb->clearRecords();
@@ -221,10 +201,10 @@ TEST(DeviceLink, ReceiveSyncAndFollowingThePedalboard)
         EXPECT_TRUE(w->requestTimer->isActive());
     }
     EXPECT_EQ(w->requestTimer->interval(), 100);
-    EXPECT_EQ(countRequests(*h.fcb, Request::CurrentPreset), 0);
+    EXPECT_EQ(h.fcb->requestCount(Request::CurrentPreset), 0);
     w->requestTimer_Action();
     EXPECT_FALSE(w->requestTimer->isActive());
-    EXPECT_EQ(countRequests(*h.fcb, Request::CurrentPreset), 1);
+    EXPECT_EQ(h.fcb->requestCount(Request::CurrentPreset), 1);
 
     // A control change moves the pedal whose controller matches.
     h.deliver(); // the preset reply refills the editor first
@@ -241,7 +221,7 @@ TEST(DeviceLink, ABoxDuringInputDoesNotDisturbTheNextMessage)
 {
     VornHarness h;
     h.fcb->setFirmware(0x0A00); // unrecognised: its box opens from within the input handler
-    fillMemory(*h.fcb, 6);
+    h.fcb->fillMemory(6);
     auto* w = h.open();
     h.tick();
     // While the box is open, the pedalboard sends its dump in pieces.
@@ -271,7 +251,7 @@ TEST(DeviceLink, EachSendStyleDeliversTheWholeDump)
     };
     for (const Case& c : cases) {
         VornHarness h;
-        fillMemory(*h.fcb, 7);
+        h.fcb->fillMemory(7);
         auto* w = h.open();
         h.tick();
         h.deliver();
@@ -309,7 +289,7 @@ TEST(DeviceLink, EachSendStyleDeliversTheWholeDump)
         EXPECT_EQ(static_cast<int>(h.ui.pauses.size()), c.pauses) << c.style;
         ASSERT_EQ(h.fcb->receivedDumps().size(), 1u) << c.style;
         w->buildSysex();
-        EXPECT_EQ(h.fcb->receivedDumps()[0], bytes(w->sysexFCB));
+        EXPECT_EQ(h.fcb->receivedDumps()[0], bytesOf(w->sysexFCB));
         EXPECT_EQ(w->PagePanel2->currentIndex(), 0);
         EXPECT_EQ(w->ProgressBar1->value(), 0);
         EXPECT_EQ(w->ProgressBar2->value(), 0);

@@ -16,23 +16,6 @@ using Request = FcbProtocol::Request;
 
 namespace {
 
-QByteArray bytes(const auto& c) { return QByteArray(reinterpret_cast<const char*>(c.data()), qsizetype(c.size())); }
-
-int countRequests(const EmulatedFcb1010& fcb, Request r)
-{
-    int n = 0;
-    for (const auto& q : fcb.requests())
-        n += q.request == r;
-    return n;
-}
-
-void fillMemory(EmulatedFcb1010& fcb, unsigned seed)
-{
-    std::uint32_t x = seed;
-    for (auto& b : fcb.presets())
-        b = static_cast<std::uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
-}
-
 bool memoryIsTheUnits(EmulatedFcb1010& fcb)
 {
     return std::equal(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), fcb.presets().begin());
@@ -67,10 +50,10 @@ TEST(LinkInput, ShiftWritesEachReceivedDumpToTheNextNumberedDebugFile)
     h.tick();
     h.deliver();
     ASSERT_EQ(w->midiPort->debugCounter, 1);
-    EXPECT_EQ(readFile(debugFile(h, 0)), bytes(h.fcb->replyWithCode(0x050D)));
+    EXPECT_EQ(readFile(debugFile(h, 0)), bytesOf(h.fcb->replyWithCode(0x050D)));
 
     // Without Shift a dump is taken and nothing is written.
-    fillMemory(*h.fcb, 1);
+    h.fcb->fillMemory(1);
     h.fcb->pushDump();
     h.deliver();
     EXPECT_TRUE(memoryIsTheUnits(*h.fcb));
@@ -80,10 +63,10 @@ TEST(LinkInput, ShiftWritesEachReceivedDumpToTheNextNumberedDebugFile)
     // With Shift down: each dump, whole, under the next number, and still taken.
     h.ui.modifiers = Qt::ShiftModifier;
     for (int n = 1; n <= 2; ++n) {
-        fillMemory(*h.fcb, 10u + static_cast<unsigned>(n));
+        h.fcb->fillMemory(10u + static_cast<unsigned>(n));
         h.fcb->pushDump();
         h.deliver(); // the dump, then the preset reply it asks for (not written)
-        EXPECT_EQ(readFile(debugFile(h, n)), bytes(h.fcb->dump())) << n;
+        EXPECT_EQ(readFile(debugFile(h, n)), bytesOf(h.fcb->dump())) << n;
         EXPECT_EQ(w->midiPort->debugCounter, n + 1);
         EXPECT_TRUE(memoryIsTheUnits(*h.fcb)) << n;
         EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
@@ -94,7 +77,7 @@ TEST(LinkInput, ShiftWritesEachReceivedDumpToTheNextNumberedDebugFile)
     h.tick();
     h.fcb->setAnswersDumpRequest(false);
     h.deliver();
-    EXPECT_EQ(countRequests(*h.fcb, Request::Dump), 1);
+    EXPECT_EQ(h.fcb->requestCount(Request::Dump), 1);
     EXPECT_EQ(w->midiPort->debugCounter, 3);
     EXPECT_FALSE(QFile::exists(debugFile(h, 3)));
     EXPECT_TRUE(h.ui.boxes.empty()) << qPrintable(h.ui.boxTexts().join(QLatin1Char('|')));
@@ -109,11 +92,11 @@ TEST(LinkInput, ARefusedReplyAfterShiftDumpsTakesTheNextNumberAndTheNumbersStart
         auto* w = h.open();
         h.fcb->pushDump(); // unrequested, while the run polls
         h.fcb->flush();
-        EXPECT_EQ(readFile(debugFile(h, 0)), bytes(h.fcb->dump())) << run;
+        EXPECT_EQ(readFile(debugFile(h, 0)), bytesOf(h.fcb->dump())) << run;
         w->butReceive_Action();
         h.tick();
         h.deliver();
-        EXPECT_EQ(readFile(debugFile(h, 1)), bytes(h.fcb->replyWithCode(0x000E))) << run;
+        EXPECT_EQ(readFile(debugFile(h, 1)), bytesOf(h.fcb->replyWithCode(0x000E))) << run;
         EXPECT_EQ(w->midiPort->debugCounter, 2) << run;
     }
 }
@@ -122,7 +105,7 @@ TEST(LinkInput, AHalfReceivedMessageIsDroppedBeforeEachIdentifyRequest)
 {
     VornHarness h;
     h.fcb->setIdentifyReply(std::nullopt);
-    fillMemory(*h.fcb, 4);
+    h.fcb->fillMemory(4);
     auto* w = h.open();
     for (int tick = 1; tick <= 4; ++tick) {
         halfADumpArrives(h);
@@ -134,7 +117,7 @@ TEST(LinkInput, AHalfReceivedMessageIsDroppedBeforeEachIdentifyRequest)
     // The reply is read as a reply, not as the tail of the half dump.
     h.deliver();
     EXPECT_EQ(w->productNameST->text(), QStringLiteral("Behringer FCB1010 - 2.5.1E"));
-    EXPECT_EQ(countRequests(*h.fcb, Request::Dump), 1);
+    EXPECT_EQ(h.fcb->requestCount(Request::Dump), 1);
     EXPECT_TRUE(memoryIsTheUnits(*h.fcb));
     EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
 }
@@ -142,11 +125,11 @@ TEST(LinkInput, AHalfReceivedMessageIsDroppedBeforeEachIdentifyRequest)
 TEST(LinkInput, AHalfReceivedMessageIsDroppedBeforeTheDumpRequest)
 {
     VornHarness h;
-    fillMemory(*h.fcb, 5);
+    h.fcb->fillMemory(5);
     auto* w = h.open();
     h.tick();
     h.deliver();
-    fillMemory(*h.fcb, 6);
+    h.fcb->fillMemory(6);
     halfADumpArrives(h);
     w->getFCBPresetsALL();
     EXPECT_FALSE(w->midiPort->assembler().collecting());
@@ -154,7 +137,7 @@ TEST(LinkInput, AHalfReceivedMessageIsDroppedBeforeTheDumpRequest)
     EXPECT_TRUE(memoryIsTheUnits(*h.fcb)) << "the dump was read from its own start";
 
     // The same for the request that waited for the end of a send.
-    fillMemory(*h.fcb, 7);
+    h.fcb->fillMemory(7);
     GLOBAL_VARS::gSYSEXSendStyle = 1;
     bool once = false;
     h.ui.onPause = [&] {
@@ -176,7 +159,7 @@ TEST(LinkInput, AHalfReceivedMessageIsDroppedWhenPollingGivesUp)
 {
     VornHarness h;
     h.fcb->setIdentifyReply(std::nullopt);
-    fillMemory(*h.fcb, 8);
+    h.fcb->fillMemory(8);
     auto* w = h.open();
     for (int tick = 1; tick <= 5; ++tick)
         h.tick();
@@ -199,7 +182,7 @@ TEST(LinkInput, AMessageTooLongForTheBufferShowsTheBoxOnceAndTheLinkGoesOn)
     } cases[] = {{"in one packet", 10000}, {"in packets of 1000", 1000}, {"in packets of 7", 7}};
     for (const Case& c : cases) {
         VornHarness h;
-        fillMemory(*h.fcb, 9);
+        h.fcb->fillMemory(9);
         auto* w = h.open();
         h.tick();
         h.deliver();

@@ -22,14 +22,6 @@ using Request = FcbProtocol::Request;
 
 namespace {
 
-int countRequests(const EmulatedFcb1010& fcb, Request r)
-{
-    int n = 0;
-    for (const auto& q : fcb.requests())
-        n += q.request == r;
-    return n;
-}
-
 // Preferences answered with "OK" after a change of the device number.
 void preferencesOkWithNewDeviceNumber(VornHarness& h)
 {
@@ -124,7 +116,7 @@ TEST(LinkSafety, ADumpThatNeverComesStopsTheWheelAndReceiveTriesAgain)
     auto* w = h.open();
     h.tick();
     h.deliver();
-    ASSERT_EQ(countRequests(*h.fcb, Request::Dump), 1);
+    ASSERT_EQ(h.fcb->requestCount(Request::Dump), 1);
     ASSERT_NE(w->dumpTimer, nullptr);
     EXPECT_TRUE(w->dumpTimer->isActive());
     EXPECT_EQ(w->dumpTimer->interval(), 5000);

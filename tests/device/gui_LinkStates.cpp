@@ -17,16 +17,6 @@ using Request = FcbProtocol::Request;
 
 namespace {
 
-QByteArray bytes(const auto& c) { return QByteArray(reinterpret_cast<const char*>(c.data()), qsizetype(c.size())); }
-
-int countRequests(const EmulatedFcb1010& fcb, Request r)
-{
-    int n = 0;
-    for (const auto& q : fcb.requests())
-        n += q.request == r;
-    return n;
-}
-
 // Opened, polled and answered: the unit's memory is in the window.
 mainWND* linked(VornHarness& h)
 {
@@ -63,20 +53,20 @@ TEST(LinkStates, TheRequestTimerSendsNothingWhileSimIsOn)
     w->startRequestTimer();
     w->requestTimer_Action();
     h.deliver();
-    EXPECT_EQ(countRequests(*h.fcb, Request::CurrentPreset), 0);
+    EXPECT_EQ(h.fcb->requestCount(Request::CurrentPreset), 0);
 
     // Sync asks at once, Sim or not.
     w->butSync_Action();
-    EXPECT_EQ(countRequests(*h.fcb, Request::CurrentPreset), 1);
+    EXPECT_EQ(h.fcb->requestCount(Request::CurrentPreset), 1);
     h.deliver();
 
     // Sim off: the request follows one timer period later.
     w->BUTSymMode->click();
     ASSERT_FALSE(w->simMode);
     ASSERT_TRUE(w->requestTimer->isActive());
-    EXPECT_EQ(countRequests(*h.fcb, Request::CurrentPreset), 1);
+    EXPECT_EQ(h.fcb->requestCount(Request::CurrentPreset), 1);
     w->requestTimer_Action();
-    EXPECT_EQ(countRequests(*h.fcb, Request::CurrentPreset), 2);
+    EXPECT_EQ(h.fcb->requestCount(Request::CurrentPreset), 2);
 
     // A timer that fired during a send while Sim was on is not made up for after it.
     w->BUTSymMode->click();
@@ -94,7 +84,7 @@ TEST(LinkStates, TheRequestTimerSendsNothingWhileSimIsOn)
     w->butSendSysex_Action();
     h.ui.onPause = nullptr;
     EXPECT_TRUE(once);
-    EXPECT_EQ(countRequests(*h.fcb, Request::CurrentPreset), 2);
+    EXPECT_EQ(h.fcb->requestCount(Request::CurrentPreset), 2);
 }
 
 TEST(LinkStates, SwitchingSimOffWithTheRedLampAsksNothing)
@@ -230,7 +220,7 @@ TEST(LinkStates, SingleSendsByteByByteUnderItsOwnPageAndBar)
     h.net->setPeer(h.fcb->destination(), {});
 
     w->buildSysex();
-    EXPECT_EQ(received, bytes(w->sysexFCB));
+    EXPECT_EQ(received, bytesOf(w->sysexFCB));
     ASSERT_EQ(seen.size(), 2352u);
     for (std::size_t k = 0; k < seen.size(); ++k) {
         const Seen& s = seen[k];

@@ -5,6 +5,7 @@
 #include "app/MenuBar1.h"
 #include "loopback/LoopbackMessage.h"
 #include "loopback/loopbackWND.h"
+#include "tests/loopback/LoopRig.h"
 #include "tests/support/VornHarness.h"
 
 #include <QAction>
@@ -13,35 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Rig {
-    VirtualLoopback* cable = nullptr;
-    VornHarness h{VornHarness::Options{false, [this](VirtualMidiService& net) {
-                                           cable = &net.addLoopback(QStringLiteral("Loop"),
-                                                                    QStringLiteral("Interface"));
-                                       }}};
-    mainWND* w = h.open();
-
-    // Plays a message into the window's input, as the interface would.
-    void arrives(const std::vector<std::uint8_t>& message) { h.net->deliver(cable->source(), {{0, message}}); }
-
-    void withWindow(const std::function<void(loopbackWND&)>& use)
-    {
-        h.ui.dialogAnswers.push_back([use](QDialog* d) {
-            auto* lw = qobject_cast<loopbackWND*>(d);
-            EXPECT_NE(lw, nullptr);
-            if (lw)
-                use(*lw);
-            return 0;
-        });
-        w->Event_EnableMenuItems();
-        QAction* item = w->menuBar1->item(QStringLiteral("HelpLoopBackTest"));
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->isEnabled());
-        item->trigger();
-        EXPECT_TRUE(h.ui.dialogAnswers.empty()) << "the window was shown";
-    }
-};
 
 // The test message as the window builds it from the memory.
 std::vector<std::uint8_t> echo(mainWND* w)
@@ -72,7 +44,7 @@ TEST(LoopbackHandOver, OnlyTheOpenWindowGetsTheEchoAndTheRouterKeepsTheRest)
         {"dismissed", {}},
     };
     for (const Closing& closing : closings) {
-        Rig rig;
+        LoopRig rig;
         mainWND* w = rig.w;
         const auto memory = GLOBAL_VARS::gFCB;
         EXPECT_FALSE(w->loopWNDVis);
@@ -120,7 +92,7 @@ TEST(LoopbackHandOver, OnlyTheOpenWindowGetsTheEchoAndTheRouterKeepsTheRest)
 
 TEST(LoopbackHandOver, ADumpThatArrivesWhileTheWindowIsOpenIsTakenAsADump)
 {
-    Rig rig;
+    LoopRig rig;
     mainWND* w = rig.w;
     std::array<std::uint8_t, 1600> presets{};
     for (std::size_t i = 0; i < presets.size(); ++i)

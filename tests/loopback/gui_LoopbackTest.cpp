@@ -9,6 +9,7 @@
 #include "loopback/LoopbackMessage.h"
 #include "loopback/loopbackWND.h"
 #include "mainwindow/Canvas.h"
+#include "tests/loopback/LoopRig.h"
 #include "tests/support/VornHarness.h"
 
 #include <QAction>
@@ -30,33 +31,6 @@ constexpr Result Y = Result::Same;
 constexpr Result X = Result::Different;
 constexpr Result O = Result::None;
 constexpr Results kAllSame{Y, Y, Y, Y, Y, Y};
-
-struct LoopRig {
-    VirtualLoopback* cable = nullptr;
-    VornHarness h{VornHarness::Options{false, [this](VirtualMidiService& net) {
-                                           cable = &net.addLoopback(QStringLiteral("Loop"),
-                                                                    QStringLiteral("Interface"));
-                                       }}};
-    mainWND* w = h.open();
-
-    // Opens the window from the menu, runs `use` on it while it is open, then closes it.
-    void withWindow(const std::function<void(loopbackWND&)>& use)
-    {
-        h.ui.dialogAnswers.push_back([use](QDialog* d) {
-            auto* lw = qobject_cast<loopbackWND*>(d);
-            EXPECT_NE(lw, nullptr);
-            if (lw)
-                use(*lw);
-            return 0;
-        });
-        w->Event_EnableMenuItems();
-        QAction* item = w->menuBar1->item(QStringLiteral("HelpLoopBackTest"));
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->isEnabled());
-        item->trigger();
-        EXPECT_TRUE(h.ui.dialogAnswers.empty()) << "the window was shown";
-    }
-};
 
 Results results(const loopbackWND& lw)
 {

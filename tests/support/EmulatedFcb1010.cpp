@@ -159,3 +159,13 @@ void EmulatedFcb1010::answer(FcbProtocol::Request request)
         break;
     }
 }
+
+void EmulatedFcb1010::fillMemory(unsigned seed)
+{
+    std::uint32_t x = seed;
+    for (auto& b : m_presets)
+        b = static_cast<std::uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
+    for (std::size_t i = 0; i < m_channels.size(); ++i)
+        m_channels[i] = static_cast<std::uint8_t>((seed + i) % 16);
+    m_switches[5] = 0x04; // switch 1 latches
+}

@@ -15,6 +15,7 @@
 #include "device/FcbProtocol.h"
 #include "platform/VirtualMidiService.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <optional>
@@ -58,6 +59,8 @@ public:
     std::array<std::uint8_t, 1600>& presets() { return m_presets; }
     std::array<std::uint8_t, 10>& channels() { return m_channels; }
     std::array<std::uint8_t, 22>& switches() { return m_switches; }
+    // A memory made from `seed`: presets of every value, a channel for each kind, switch 1 latching.
+    void fillMemory(unsigned seed);
     DumpCodec::Dump dump() const;
     // Its whole memory as a recorded dump, sent byte for byte as it is (fillers and all);
     // the presets, channels and switches above then no longer apply.
@@ -77,6 +80,11 @@ public:
     int pending() const { return static_cast<int>(m_queue.size()); }
 
     const std::vector<ReceivedRequest>& requests() const { return m_requests; }
+    int requestCount(FcbProtocol::Request request) const
+    {
+        return static_cast<int>(std::count_if(m_requests.begin(), m_requests.end(),
+                                              [request](const ReceivedRequest& r) { return r.request == request; }));
+    }
     const std::vector<QByteArray>& receivedDumps() const { return m_dumps; }
     // Complete SysEx messages it took for neither a request nor a dump.
     const std::vector<QByteArray>& otherMessages() const { return m_other; }

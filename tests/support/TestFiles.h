@@ -9,6 +9,12 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+// The bytes of an array or vector of bytes, as a file or a dump holds them.
+inline QByteArray bytesOf(const auto& container)
+{
+    return QByteArray(reinterpret_cast<const char*>(container.data()), qsizetype(container.size()));
+}
+
 inline void writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
