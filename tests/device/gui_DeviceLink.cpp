@@ -337,11 +337,7 @@ TEST(DeviceLink, NothingGoesOutBetweenTheBlocksOfASend)
     h.deliver();
     h.net->clearRecords();
     GLOBAL_VARS::gSYSEXSendStyle = 1;
-    bool once = false;
-    h.ui.onPause = [&] {
-        if (once)
-            return;
-        once = true;
+    h.ui.atFirstPause([&] {
         // What could happen while pending events run between two blocks:
         EXPECT_FALSE(w->butSendSysex->isEnabled());
         EXPECT_FALSE(w->butReceive->isEnabled());
@@ -352,7 +348,7 @@ TEST(DeviceLink, NothingGoesOutBetweenTheBlocksOfASend)
         w->requestTimer_Action();
         w->butSendSysex_Action();
         EXPECT_FALSE(w->close()); // waits for the send
-    };
+    });
     h.ui.boxAnswers.push_back(0);
     w->butSendSysex_Action();
     std::vector<int> sizes;

@@ -139,14 +139,10 @@ TEST(LinkInput, AHalfReceivedMessageIsDroppedBeforeTheDumpRequest)
     // The same for the request that waited for the end of a send.
     h.fcb->fillMemory(7);
     GLOBAL_VARS::gSYSEXSendStyle = 1;
-    bool once = false;
-    h.ui.onPause = [&] {
-        if (once)
-            return;
-        once = true;
+    h.ui.atFirstPause([&] {
         w->getFCBPresetsALL(); // held back until the send has ended
         halfADumpArrives(h);
-    };
+    });
     h.ui.boxAnswers.push_back(0); // "Send"
     w->butSendSysex_Action();
     h.ui.onPause = nullptr;

@@ -72,18 +72,16 @@ TEST(LinkStates, TheRequestTimerSendsNothingWhileSimIsOn)
     w->BUTSymMode->click();
     ASSERT_TRUE(w->simMode);
     GLOBAL_VARS::gSYSEXSendStyle = 1;
-    bool once = false;
-    h.ui.onPause = [&] {
-        if (once)
-            return;
-        once = true;
+    bool paused = false;
+    h.ui.atFirstPause([&] {
+        paused = true;
         w->startRequestTimer();
         w->requestTimer_Action();
-    };
+    });
     h.ui.boxAnswers.push_back(0); // "Send"
     w->butSendSysex_Action();
     h.ui.onPause = nullptr;
-    EXPECT_TRUE(once);
+    EXPECT_TRUE(paused);
     EXPECT_EQ(h.fcb->requestCount(Request::CurrentPreset), 2);
 }
 

@@ -25,11 +25,6 @@ namespace {
 
 std::uint8_t& byteOf(int preset, int k) { return GLOBAL_VARS::gFCB[static_cast<std::size_t>(preset * 16 + k)]; }
 
-void setRecord(int preset, const std::array<std::uint8_t, 16>& record)
-{
-    std::copy(record.begin(), record.end(), GLOBAL_VARS::gFCB.begin() + preset * 16);
-}
-
 // Focus changes sent straight to the field, as the window system would on a click elsewhere.
 void focusIn(QWidget* field)
 {
@@ -69,7 +64,7 @@ struct Editor : testing::Test {
 
 TEST_F(Editor, ShowingAPresetSetsEveryControl)
 {
-    setRecord(23, kKnown);
+    setPresetRecord(23, kKnown);
     GLOBAL_VARS::gSw1Latch = true;
     GLOBAL_VARS::gSw2Latch = false;
     show(23);
@@ -121,7 +116,7 @@ TEST_F(Editor, ShowingAPresetSetsEveryControl)
 
 TEST_F(Editor, GreyFieldsShowGreyInTheFusionStyle)
 {
-    setRecord(4, kKnown);
+    setPresetRecord(4, kKnown);
     show(4);
     // CC2 is off: its value field is disabled and must look grey, CC1's white.
     QImage off = w->ccValueEF[1]->grab().toImage();
@@ -161,7 +156,7 @@ TEST_F(Editor, EachControlWritesOnlyItsBits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Control changes and pedals on, so their fields take typing.
-        setRecord(57, {0x80, 0x80, 0x80, 0x80, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7F, 0x00, 0x00, 0x7F, 0x80});
+        setPresetRecord(57, {0x80, 0x80, 0x80, 0x80, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7F, 0x00, 0x00, 0x7F, 0x80});
         byteOf(57, c.byte) = c.before;
         const auto untouched = GLOBAL_VARS::gFCB;
         show(57);
@@ -184,7 +179,7 @@ TEST_F(Editor, EachControlWritesOnlyItsBits)
 
 TEST_F(Editor, FillingWritesNothing)
 {
-    setRecord(8, kKnown);
+    setPresetRecord(8, kKnown);
     show(8);
     const auto before = GLOBAL_VARS::gFCB;
     w->masterBypass = true;
@@ -232,7 +227,7 @@ TEST_F(Editor, PedalLimitsKeepTheirOrder)
 
 TEST_F(Editor, FieldKeysAndFocusWithoutTyping)
 {
-    setRecord(12, kKnown);
+    setPresetRecord(12, kKnown);
     show(12);
     QLineEdit* field = w->ccValueEF[0];
     focusIn(field);
@@ -269,7 +264,7 @@ TEST_F(Editor, PastedNegativeOrFractionalValuesStayInRange)
                  {2, "7.5", 10, 7}, {5, "-3", 14, 100}};
     for (auto c : cases) {
         SCOPED_TRACE(c.text);
-        setRecord(40, kKnown);
+        setPresetRecord(40, kKnown);
         byteOf(40, 6) = 0xC0;
         byteOf(40, 8) = 0x01;
         byteOf(40, 10) = 0;
@@ -289,8 +284,8 @@ TEST_F(Editor, PastedNegativeOrFractionalValuesStayInRange)
 
 TEST_F(Editor, NoCurrentPresetWritesNothing)
 {
-    setRecord(10, kKnown);
-    setRecord(20, kKnown);
+    setPresetRecord(10, kKnown);
+    setPresetRecord(20, kKnown);
     show(5);
     w->footButtonUP_Action(); // bank 1, no preset current
     ASSERT_FALSE(w->hasCurrentPreset());

@@ -14,13 +14,6 @@
 
 namespace {
 
-std::array<std::uint8_t, 16> record(int preset)
-{
-    std::array<std::uint8_t, 16> r{};
-    std::copy_n(GLOBAL_VARS::gFCB.begin() + preset * 16, 16, r.begin());
-    return r;
-}
-
 struct GroupPaste : testing::Test {
     VornHarness h{{.withFcb = false, .prepare = {}}};
     mainWND* w = h.open();
@@ -64,11 +57,11 @@ TEST_F(GroupPaste, PasteWritesTheSnapshotsBytesAndMarksTheDocument)
     click(0, QStringLiteral("Copy"));
     GLOBAL_VARS::gFCB[2] = 5; // the snapshot does not follow later edits
     show(3);
-    const auto before = record(3);
+    const auto before = presetRecord(3);
     click(0, QStringLiteral("Paste 3"));
     auto expected = before;
     expected[2] = 0x80 | 8;
-    EXPECT_EQ(record(3), expected) << "only byte 2 changes, its off flag included";
+    EXPECT_EQ(presetRecord(3), expected) << "only byte 2 changes, its off flag included";
     EXPECT_EQ(w->pcPU[2]->currentText(), QStringLiteral("9"));
     EXPECT_FALSE(w->pcCB[2]->isChecked());
     EXPECT_FALSE(cellAt(w->matrixLB, 3, 3)->data(Qt::UserRole).toBool()) << "the matrix row shows it off";
@@ -80,12 +73,12 @@ TEST_F(GroupPaste, PasteWritesTheSnapshotsBytesAndMarksTheDocument)
     show(0);
     click(2, QStringLiteral("Copy"));
     show(3);
-    const auto pedals = record(3);
+    const auto pedals = presetRecord(3);
     click(2, QStringLiteral("Paste B"));
     auto withB = pedals;
     for (int b = 12; b < 15; ++b)
         withB[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(0x80 | b);
-    EXPECT_EQ(record(3), withB);
+    EXPECT_EQ(presetRecord(3), withB);
 }
 
 TEST_F(GroupPaste, NothingHappensWithoutACurrentPreset)

@@ -20,7 +20,7 @@
 
 namespace {
 
-using Record = std::array<std::uint8_t, 16>;
+using Record = RecordBytes;
 
 // Preset 23, every element on (a popup of an element switched off is disabled and takes no
 // drop): programs 5, 0, 127, 1, 64; CC1 7 value 64 switch on; CC2 10 value 1; pedal A 11 range
@@ -64,18 +64,6 @@ void writeLists()
 
 std::uint8_t byteOf(int preset, int k) { return GLOBAL_VARS::gFCB[static_cast<std::size_t>(preset * 16 + k)]; }
 
-Record recordOf(int preset)
-{
-    Record r{};
-    std::copy_n(GLOBAL_VARS::gFCB.begin() + preset * 16, 16, r.begin());
-    return r;
-}
-
-void setRecord(int preset, const Record& record)
-{
-    std::copy(record.begin(), record.end(), GLOBAL_VARS::gFCB.begin() + preset * 16);
-}
-
 // Hands the data to the popup as the window system does: the drag enters it, then drops.
 bool deliver(const QMimeData* data, QWidget* target)
 {
@@ -95,7 +83,7 @@ struct Drops : testing::Test {
 
     void show(int preset)
     {
-        setRecord(preset, kRecord);
+        setPresetRecord(preset, kRecord);
         h.showPreset(preset);
     }
 
@@ -146,7 +134,7 @@ TEST_F(Drops, ProgramRowSelectsItsProgram)
         EXPECT_TRUE(dropRow("Programs", c.row, w->pcPU[static_cast<std::size_t>(c.popup)]));
         Record expected = kRecord;
         expected[static_cast<std::size_t>(c.popup)] = c.stored;
-        EXPECT_EQ(recordOf(kPreset), expected);
+        EXPECT_EQ(presetRecord(kPreset), expected);
         EXPECT_EQ(w->pcPU[static_cast<std::size_t>(c.popup)]->currentIndex(), c.stored & 0x7F);
         EXPECT_TRUE(GLOBAL_VARS::gMadeChanges);
         EXPECT_EQ(w->dragCanvas->y(), -100) << "the highlight leaves with the drop";
@@ -172,23 +160,23 @@ TEST_F(Drops, ControlChangeRowSetsTheValueThenTheController)
         show(kPreset);
         const auto i = static_cast<std::size_t>(c.popup);
         ASSERT_TRUE(dropRow("Controls", c.row, w->ccPU[i]));
-        EXPECT_EQ(recordOf(kPreset), kRecord) << "the drop itself writes nothing";
+        EXPECT_EQ(presetRecord(kPreset), kRecord) << "the drop itself writes nothing";
         EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
 
         tick();
         Record expected = kRecord;
         expected[6 + 2 * i] = c.value;
-        EXPECT_EQ(recordOf(kPreset), expected);
+        EXPECT_EQ(presetRecord(kPreset), expected);
         EXPECT_EQ(w->ccValueEF[i]->text(), QString::number(c.value & 0x7F));
         EXPECT_TRUE(GLOBAL_VARS::gMadeChanges);
 
         tick();
         expected[5 + 2 * i] = c.controller;
-        EXPECT_EQ(recordOf(kPreset), expected);
+        EXPECT_EQ(presetRecord(kPreset), expected);
         EXPECT_EQ(w->ccPU[i]->currentIndex(), c.controller & 0x7F);
 
         tick();
-        EXPECT_EQ(recordOf(kPreset), expected) << "a third tick does nothing";
+        EXPECT_EQ(presetRecord(kPreset), expected) << "a third tick does nothing";
         EXPECT_FALSE(w->dropCCTimer->isActive());
     }
 }
@@ -209,7 +197,7 @@ TEST_F(Drops, ControlChangeDropStartsOverAndStaysWithItsPreset)
 
     // Another preset chosen between the steps keeps its values, and so does the first.
     show(kPreset);
-    setRecord(kPreset + 1, kRecord);
+    setPresetRecord(kPreset + 1, kRecord);
     ASSERT_TRUE(dropRow("Controls", kLow, w->ccPU[0]));
     tick();
     w->setFootButton((kPreset + 1) % 10);
@@ -218,7 +206,7 @@ TEST_F(Drops, ControlChangeDropStartsOverAndStaysWithItsPreset)
     EXPECT_FALSE(w->dropCCTimer->isActive());
     EXPECT_EQ(byteOf(kPreset, 6), 0x80 | 50);
     EXPECT_EQ(byteOf(kPreset, 5), 7) << "the controller step was meant for the preset of the drop";
-    EXPECT_EQ(recordOf(kPreset + 1), kRecord);
+    EXPECT_EQ(presetRecord(kPreset + 1), kRecord);
 }
 
 TEST_F(Drops, PedalRowSetsControllerAndRange)
@@ -246,14 +234,14 @@ TEST_F(Drops, PedalRowSetsControllerAndRange)
         before[base + 1] = c.min;
         before[base + 2] = c.max;
         show(kPreset);
-        setRecord(kPreset, before);
+        setPresetRecord(kPreset, before);
         w->showPresetData();
         EXPECT_TRUE(dropRow("Controls", c.row, w->epPU[static_cast<std::size_t>(c.pedal)]));
         Record expected = before;
         expected[base] = static_cast<std::uint8_t>((before[base] & 0x80) | c.controller);
         expected[base + 1] = c.newMin;
         expected[base + 2] = c.newMax;
-        EXPECT_EQ(recordOf(kPreset), expected);
+        EXPECT_EQ(presetRecord(kPreset), expected);
         EXPECT_EQ(w->epValueEF[static_cast<std::size_t>(2 * c.pedal)]->text(), QString::number(c.newMin));
         EXPECT_EQ(w->epValueEF[static_cast<std::size_t>(2 * c.pedal + 1)]->text(), QString::number(c.newMax));
         EXPECT_TRUE(GLOBAL_VARS::gMadeChanges);

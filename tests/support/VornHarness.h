@@ -3,6 +3,7 @@
 // private home folder, and with an emulated FCB1010 unless asked not to.
 // Time is driven by calling the timer handlers; replies by fcb->flush().
 
+#include "app/GLOBAL_VARS.h"
 #include "mainwindow/mainWND.h"
 #include "platform/VirtualMidiService.h"
 #include "tests/support/EmulatedFcb1010.h"
@@ -12,6 +13,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -51,3 +55,17 @@ public:
     QByteArray oldHome;
 };
 
+// The 16 bytes of one preset in the memory.
+using RecordBytes = std::array<std::uint8_t, 16>;
+
+inline RecordBytes presetRecord(int preset)
+{
+    RecordBytes r{};
+    std::copy_n(GLOBAL_VARS::gFCB.begin() + preset * 16, 16, r.begin());
+    return r;
+}
+
+inline void setPresetRecord(int preset, const RecordBytes& record)
+{
+    std::copy(record.begin(), record.end(), GLOBAL_VARS::gFCB.begin() + preset * 16);
+}
