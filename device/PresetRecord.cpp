@@ -4,6 +4,11 @@
 
 namespace PresetRecord {
 
+std::span<std::uint8_t, 16> record(int preset)
+{
+    return std::span<std::uint8_t, 16>(GLOBAL_VARS::gFCB.data() + preset * GLOBAL_VARS::kRecordSize, 16);
+}
+
 namespace {
 std::uint8_t* fieldOf(int preset, int byteIndex)
 {

@@ -1,6 +1,7 @@
 #include "app/WindowHelpers.h"
 #include "documents/exportWND.h"
 #include "documents/importWND.h"
+#include "mainwindow/LayoutHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,12 +32,7 @@ QPushButton* button(QWidget* parent, const QString& caption, int left, int top)
     return b;
 }
 
-QFont listFont()
-{
-    QFont f(QStringLiteral("Lucida Grande"));
-    f.setPixelSize(11);
-    return f;
-}
+QFont listFont() { return layout::textFont(11); }
 } // namespace
 
 // ---------------------------------------------------------------- export

@@ -8,6 +8,7 @@
 
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
+#include "device/PresetRecord.h"
 #include "documents/CommentsFile.h"
 #include "documents/CommentsLink.h"
 #include "documents/DocumentFiles.h"
@@ -27,10 +28,7 @@ const QString kUntitled = QStringLiteral("Untitled");
 constexpr int kNarrow = 932;
 constexpr int kWide = 1264;
 
-std::span<std::uint8_t, 16> linkRecord()
-{
-    return std::span<std::uint8_t, 16>(GLOBAL_VARS::gFCB.data() + kLinkRow * GLOBAL_VARS::kRecordSize, 16);
-}
+std::span<std::uint8_t, 16> linkRecord() { return PresetRecord::record(kLinkRow); }
 
 QString commentsFolder()
 {

@@ -5,6 +5,7 @@
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
 #include "app/WindowHelpers.h"
+#include "device/PresetRecord.h"
 #include "documents/CommentsLink.h"
 #include "documents/DocumentFiles.h"
 #include "documents/FcbBits.h"
@@ -26,7 +27,7 @@ namespace {
 std::array<std::uint8_t, 16> record(int preset)
 {
     std::array<std::uint8_t, 16> r{};
-    std::copy_n(GLOBAL_VARS::gFCB.begin() + preset * GLOBAL_VARS::kRecordSize, 16, r.begin());
+    std::ranges::copy(PresetRecord::record(preset), r.begin());
     return r;
 }
 } // namespace

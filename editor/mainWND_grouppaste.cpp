@@ -2,6 +2,7 @@
 // a one-record clipboard, and pastes of a whole group or one element of it.
 
 #include "app/GLOBAL_VARS.h"
+#include "device/PresetRecord.h"
 #include "editor/GroupClipboard.h"
 #include "mainwindow/mainWND.h"
 #include "platform/UserInteraction.h"
@@ -32,8 +33,7 @@ void mainWND::CMFloorBoardAction(const QString& choice)
     // After bank up or down no preset is current: there is no record to copy or paste into.
     if (!hasCurrentPreset())
         return;
-    const auto record = std::span<std::uint8_t, 16>(
-        GLOBAL_VARS::gFCB.data() + presetNumber * GLOBAL_VARS::kRecordSize, GLOBAL_VARS::kRecordSize);
+    const auto record = PresetRecord::record(presetNumber);
     GroupClipboard::Clipboard clipboard{copyBuffer, copyOffSet, copyLength};
     if (choice == QLatin1String("Copy")) {
         GroupClipboard::copy(clipboard, copyFromTo, record);

@@ -5,6 +5,8 @@
 #include "editor/tapWND.h"
 
 #include "app/WindowHelpers.h"
+#include "editor/ValueFields.h"
+#include "mainwindow/LayoutHelpers.h"
 #include "mainwindow/mainWND.h"
 #include "platform/UserInteraction.h"
 
@@ -26,12 +28,7 @@ W* place(W* widget, int left, int top, int width, int height)
     return widget;
 }
 
-QFont dialogFont()
-{
-    QFont f(QStringLiteral("Lucida Grande"));
-    f.setPixelSize(11);
-    return f;
-}
+QFont dialogFont() { return layout::textFont(11); }
 
 QPushButton* button(QWidget* parent, const QString& caption, int left, int top)
 {
@@ -77,12 +74,8 @@ taptempoWND::taptempoWND(QWidget* parent)
 
 int taptempoWND::noteForDelay(const QString& delayText)
 {
-    const QString text = delayText.trimmed();
-    qsizetype digits = 0;
-    while (digits < text.size() && digits < 9 && text.at(digits).isDigit())
-        ++digits;
-    const int delay = digits == 0 ? 0 : text.left(digits).toInt();
-    return std::clamp((delay + 5) / 10, 0, 127);
+    // The delay field reads as the editor's value fields do: its leading digits.
+    return std::clamp((ValueFields::number(delayText.trimmed()) + 5) / 10, 0, 127);
 }
 
 void taptempoWND::okBTN_Action()

@@ -5,6 +5,7 @@
 #include "app/Pictures.h"
 #include "app/WindowHelpers.h"
 #include "device/ChannelMessages.h"
+#include "device/PresetRecord.h"
 #include "floorboard/butWND.h"
 #include "floorboard/invertSlider.h"
 #include "mainwindow/mainWND.h"
@@ -26,10 +27,7 @@ namespace {
 
 bool isPreset(int preset) { return preset >= 0 && preset < GLOBAL_VARS::kPresetCount; }
 
-std::span<const std::uint8_t, 16> recordOf(int preset)
-{
-    return std::span<const std::uint8_t, 16>(GLOBAL_VARS::gFCB.data() + preset * GLOBAL_VARS::kRecordSize, 16);
-}
+std::span<const std::uint8_t, 16> recordOf(int preset) { return PresetRecord::record(preset); }
 
 } // namespace
 
