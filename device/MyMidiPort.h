@@ -31,15 +31,13 @@ public:
     static void setDebugFolderOverride(const QString& folder);
 
     MidiPortRef handle = 0;
+    // Told about the first debug file of the run that could not be written.
+    std::function<void(const QString& path, const QString& reason)> writeFailed;
 
 private:
     // Empty when written, else the reason.
     static QString writeDebugFile(const QString& name, const std::uint8_t* data, int length);
     void report(const QString& name, const QString& reason);
     bool m_reported = false;
-
-public:
-    // Told about the first debug file of the run that could not be written.
-    std::function<void(const QString& path, const QString& reason)> writeFailed;
     SysexAssembler m_assembler;
 };

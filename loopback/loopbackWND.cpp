@@ -242,8 +242,10 @@ void loopbackWND::sendBTN_Action()
 {
     for (int n = 0; n < 6; ++n)
         setResult(n, Result::None);
-    sendLoopSysex();
+    // Off before the send: its pauses let the window take clicks, and a second Test would
+    // start a send inside this one.
     sendBTN->setEnabled(false);
+    sendLoopSysex();
     timeoutST->setVisible(false);
     SYSEXTIMEOUT->start(); // counts from the end of the send
 }

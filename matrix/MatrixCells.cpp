@@ -40,20 +40,6 @@ std::array<Cell, kColumns> cells(const std::uint8_t* r, Bases bases)
     return c;
 }
 
-bool isElementColumn(int column)
-{
-    return (column >= 1 && column <= 6) || column == 9 || column == 12 || column == 15 || column == 18;
-}
-bool isSwitchColumn(int column) { return column == 8 || column == 11; }
-bool isValueColumn(int column) { return column == 7 || column == 10; }
-bool isPedalRangeColumn(int column) { return column == 13 || column == 14 || column == 16 || column == 17; }
-
-int recordByte(int column)
-{
-    static constexpr std::array<int, kColumns> bytes{-1, 0, 1, 2, 3, 4, 5, 6, 6, 7, 8, 8, 9, 10, 11, 12, 13, 14, 15};
-    return column >= 0 && column < kColumns ? bytes[static_cast<std::size_t>(column)] : -1;
-}
-
 Paint paint(bool rowSelected, bool tag, int column)
 {
     Paint p;

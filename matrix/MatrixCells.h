@@ -43,14 +43,6 @@ std::optional<QString> noteText(int note, int displayType, NameOf nameOf)
     }
 }
 
-// Which columns take what kind of value.
-bool isElementColumn(int column);   // 1-6, 9, 12, 15, 18: switched on and off
-bool isSwitchColumn(int column);    // 8, 11
-bool isValueColumn(int column);     // 7, 10
-bool isPedalRangeColumn(int column);// 13, 14, 16, 17
-// The record byte a column shows (column 0: -1).
-int recordByte(int column);
-
 // How a cell is painted. Selected rows show a box in every cell of columns 1-18, green
 // where the tag is true and grey elsewhere, with black text and no system highlight;
 // unselected rows show a green box only where the tag is true. Black bars separate the

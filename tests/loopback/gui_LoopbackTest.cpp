@@ -346,3 +346,24 @@ TEST(LoopbackTest, DISABLED_Screenshots)
         EXPECT_TRUE(lw.grab().save(dir + QStringLiteral("/vorn-loopback-timeout.png")));
     });
 }
+
+TEST(LoopbackTest, TestCannotBePressedAgainWhileItsMessageIsSent)
+{
+    LoopRig rig;
+    GLOBAL_VARS::gSYSEXSendStyle = 1; // blocks with pauses, in which the window takes clicks
+    rig.withWindow([&](loopbackWND& lw) {
+        rig.h.net->clearRecords();
+        bool enabledInPause = true;
+        rig.h.ui.atFirstPause([&] {
+            enabledInPause = lw.sendBTN->isEnabled();
+            lw.sendBTN->click();
+        });
+        lw.sendBTN->click();
+        rig.h.ui.onPause = nullptr;
+        EXPECT_FALSE(enabledInPause);
+        qsizetype sent = 0;
+        for (const auto& s : rig.h.net->sysexSends())
+            sent += s.data.size();
+        EXPECT_EQ(sent, LoopbackMessage::kSize) << "the message went out once";
+    });
+}
