@@ -200,11 +200,9 @@ void mainWND::_FileNew_Action()
     // The default data bring empty comments: unsaved ones are saved or dropped first.
     if (!notesMayBeReplaced())
         return;
+    // The default data belong to no file, so the next Save asks where.
     setDefaultFCBData();
     GLOBAL_VARS::gSetWindowModified(this, false);
-    // "Untitled" stands for a document without a file: the next Save asks for one rather
-    // than overwriting the file last opened.
-    fcbFile.clear();
     showDocumentTitle(QStringLiteral("Untitled"));
     selectFirstPreset();
 }

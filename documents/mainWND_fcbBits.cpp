@@ -49,9 +49,8 @@ void mainWND::fcbBitExport()
         if (hasCurrentPreset())
             presets.push_back(presetNumber);
     } else {
-        for (int r = 0; r < GLOBAL_VARS::kPresetCount; ++r)
-            if (matrixLB->selectionModel()->isRowSelected(r, QModelIndex()))
-                presets.push_back(r);
+        for (int row : selectedMatrixRows())
+            presets.push_back(matrixRowPreset(row));
     }
     for (int p : presets) {
         bits.records.push_back(record(p));

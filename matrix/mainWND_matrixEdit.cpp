@@ -143,28 +143,9 @@ void mainWND::handleMatrixDirectEntry(int row, int column, int value)
 {
     const int remember = presetNumber;
     presetNumber = matrixRowPreset(row);
-    switch (column) {
-    case 1: case 2: case 3: case 4: case 5:
-        togPCValue(column - 1, value - GLOBAL_VARS::gPortNumberPC);
-        break;
-    case 6: case 9:
-        togCCValue(column == 6 ? 0 : 1, value - GLOBAL_VARS::gPortNumberCC);
-        break;
-    case 7: case 10:
-        togControlChangeValue(column == 7 ? 0 : 1, value);
-        break;
-    case 12: case 15:
-        togEPValue(column == 12 ? 0 : 1, value - GLOBAL_VARS::gPortNumberEXP);
-        break;
-    case 13: case 14: case 16: case 17: {
-        static constexpr int kLimit[18] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2, 3};
-        togExpressPedalChange(kLimit[column], value);
-        GLOBAL_VARS::gSetWindowModified(this, true);
-        break;
-    }
-    default: // the switch cells store nothing
-        break;
-    }
+    // The number is typed in the column's own numbering (the switch cells store nothing).
+    writeMatrixValue(column, value - MatrixEntry::columnBase(column, GLOBAL_VARS::gPortNumberPC,
+                                                             GLOBAL_VARS::gPortNumberCC, GLOBAL_VARS::gPortNumberEXP));
     buildDefaultMatrixList(row, row, false);
     presetNumber = remember;
     buildDefaultMatrixList(presetNumber, presetNumber, false);

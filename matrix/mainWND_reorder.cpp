@@ -146,13 +146,9 @@ void mainWND::matrixReorder()
 
     // Row 99 of the comments shows the linked file's name, not a comment: it stays.
     QStringList comments;
-    for (int p = 0; p < MatrixReorder::kComments; ++p) {
-        const QTableWidgetItem* item = notesLB->item(p, 1);
-        comments << (item ? item->text() : QString());
-    }
-    MatrixReorder::Memory memory;
-    std::copy(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), memory.begin());
-    const MatrixReorder::Result result = MatrixReorder::rewrite(rows, copy, memory, comments);
+    for (int p = 0; p < MatrixReorder::kComments; ++p)
+        comments << noteComment(p);
+    const MatrixReorder::Result result = MatrixReorder::rewrite(rows, copy, GLOBAL_VARS::gFCB, comments);
 
     for (int p = 0; p < MatrixReorder::kComments; ++p) {
         if (QTableWidgetItem* item = notesLB->item(p, 1))
@@ -160,7 +156,7 @@ void mainWND::matrixReorder()
         else
             notesLB->setItem(p, 1, new QTableWidgetItem(result.comments[p]));
     }
-    std::copy(result.memory.begin(), result.memory.end(), GLOBAL_VARS::gFCB.begin());
+    GLOBAL_VARS::gFCB = result.memory;
 
     buildDefaultMatrixList(0, GLOBAL_VARS::kPresetCount - 1, true);
     showPresetData();

@@ -118,7 +118,6 @@ UpdaterWindow::UpdaterWindow(const QString& versionText, const QString& changes,
     mDownloadLocation = downloadFolder;
     for (QLabel* label : {UpdateLabel, DownloadLabel})
         label->setText(replaceFirst(label->text(), QStringLiteral("%AppName%"), productName));
-    CurrentVersionText->setText(FullVersion());
     CurrentVersionText_Open();
     OKCancelControl1->Event_Open();
 }
