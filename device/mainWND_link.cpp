@@ -23,10 +23,6 @@ using FcbProtocol::MessageKind;
 namespace {
 MidiService& midi() { return MidiServices::instance(); }
 
-QString errorText(const QString& first, int code)
-{
-    return first + QLatin1Char('\n') + QStringLiteral("Error : ") + QString::number(code);
-}
 } // namespace
 
 // ---------------------------------------------------------------- requests
@@ -53,7 +49,7 @@ void mainWND::sendRequest(FcbProtocol::Request r)
     const auto bytes = FcbProtocol::request(r, midiChannel);
     const int result = sendSysexBytes(QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (result != MidiError::NoError)
-        linkMessage(errorText(QStringLiteral("Unable to identify midi device"), result));
+        linkMessage(MidiError::message(QStringLiteral("Unable to identify midi device"), result));
 }
 
 void mainWND::linkMessage(const QString& text)
@@ -405,7 +401,7 @@ void mainWND::sendSysexToFCBFast(const QByteArray& dump)
 {
     const int result = sendSysexBytes(dump);
     if (result != MidiError::NoError)
-        linkMessage(errorText(QStringLiteral("Unable to identify midi device"), result));
+        linkMessage(MidiError::message(QStringLiteral("Unable to identify midi device"), result));
 }
 
 bool mainWND::sendDumpInBlocks(const QByteArray& dump, int blockSize, bool pauseAfterLast, QProgressBar* bar,
@@ -425,7 +421,7 @@ bool mainWND::sendDumpInBlocks(const QByteArray& dump, int blockSize, bool pause
             // A dump with a hole in it is no use to the controller: stop at the first failure.
             PagePanel2->setCurrentIndex(0);
             bar->setValue(0);
-            linkMessage(errorText(QStringLiteral("Unable to send SYSEX"), result));
+            linkMessage(MidiError::message(QStringLiteral("Unable to send SYSEX"), result));
             return false;
         }
         if (blockSize > 1 && (k < blocks - 1 || pauseAfterLast))

@@ -28,10 +28,6 @@ QFont helvetica(int pixelSize, bool bold = false)
     return font;
 }
 
-QString errorText(const QString& first, int code)
-{
-    return first + QLatin1Char('\n') + QStringLiteral("Error : ") + QString::number(code);
-}
 
 } // namespace
 
@@ -203,31 +199,17 @@ void loopbackWND::SendLoopSmallBlock() { sendPieces(3, OnRefusal::SendBoxAndStop
 
 void loopbackWND::sendPieces(int style, OnRefusal onRefusal)
 {
-    MidiService& midi = MidiServices::instance();
-    SysexSendRequest request; // one request serves every piece, each waited for before the next
     for (const LoopbackMessage::Piece& piece : LoopbackMessage::pieces(style, LoopbackMessage::kSize)) {
-        request.destination = m_main->currentDest;
-        request.data = QByteArray(reinterpret_cast<const char*>(sentSYSEX.data()) + piece.offset, piece.length);
-        request.bytesToSend = piece.length;
-        request.complete = false; // the request served the piece before
-        request.result = MidiError::NoError;
-        int result = MidiError::InvalidClient;
-        if (m_main->midiUsable()) {
-            // A request the service could not even start completes with the reason it gave.
-            if (const int started = midi.sendSysex(request); started != MidiError::NoError && !request.complete) {
-                request.complete = true;
-                request.result = started;
-            }
-            midi.waitForCompletion(request);
-            result = request.result;
-        }
+        // Each piece is waited for before the next.
+        const int result = m_main->sendSysexBytes(
+            QByteArray(reinterpret_cast<const char*>(sentSYSEX.data()) + piece.offset, piece.length));
         if (result != MidiError::NoError) {
             switch (onRefusal) {
             case OnRefusal::IdentifyBoxAndStop:
-                UI::message(this, errorText(QStringLiteral("Unable to identify midi device"), result));
+                UI::message(this, MidiError::message(QStringLiteral("Unable to identify midi device"), result));
                 return;
             case OnRefusal::SendBoxAndStop:
-                UI::message(this, errorText(QStringLiteral("Unable to send SYSEX"), result));
+                UI::message(this, MidiError::message(QStringLiteral("Unable to send SYSEX"), result));
                 return;
             }
         }

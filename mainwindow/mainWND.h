@@ -202,6 +202,8 @@ public:
     QString endpointText(MidiEndpointRef endpoint);
     // True when the client was made and can be used.
     bool midiUsable() const;
+    // Sends one SysEx to the chosen output and waits for it; the service's result code.
+    int sendSysexBytes(const QByteArray& bytes);
     // No usable MIDI: the status strip says so and the default data show with button 1 lit.
     void showNoMidi();
     // The port names the preferences keep: a saved name whose port was missing at this start
@@ -638,7 +640,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    int sendSysexBytes(const QByteArray& bytes);
     void sendRequest(FcbProtocol::Request r);
     void receiveDump(const std::uint8_t* message, int length);
     void afterIdentifyReply(const std::uint8_t* message, int length);

@@ -31,6 +31,12 @@ constexpr int InvalidClient = -10830;
 constexpr int InvalidPort = -10831;
 constexpr int UnknownEndpoint = -10833;
 constexpr int NotReady = -10834; // the service cannot be used
+
+// A refused request as the link's boxes tell it: what failed, then the code.
+inline QString message(const QString& what, int code)
+{
+    return what + QStringLiteral("\nError : ") + QString::number(code);
+}
 } // namespace MidiError
 
 // One SysEx send, started with MidiService::sendSysex and polled until complete.
