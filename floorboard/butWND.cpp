@@ -115,24 +115,22 @@ butWND::butWND(mainWND* main)
 
 void butWND::butMB_MouseDown(int index)
 {
-    main_->setFootButton(index);
-    main_->showPresetData();
-    // The window exists only while simulation mode is on.
-    main_->handleSymSend();
+    // As a press on the floor board in Sim mode, which is on while this window exists.
+    main_->footButton_MouseDown(index);
     setupSliders();
 }
 
-void butWND::butMB_MouseUp(int) { main_->sendPendingNoteOff(); }
+void butWND::butMB_MouseUp(int index) { main_->footButton_MouseUp(index); }
 
 void butWND::bankSEL_Up()
 {
-    main_->stepBank(+1);
+    main_->footButtonUP_Action();
     afterBankStep();
 }
 
 void butWND::bankSEL_Down()
 {
-    main_->stepBank(-1);
+    main_->footButtonDown_Action();
     afterBankStep();
 }
 
