@@ -3,8 +3,11 @@
 #include "VornVersion.h"
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
+#include "platform/Paths.h"
 #include "platform/UserInteraction.h"
 
+#include <QDir>
+#include <QIcon>
 #include <QStyleFactory>
 
 App::App(int& argc, char** argv)
@@ -14,6 +17,13 @@ App::App(int& argc, char** argv)
     setApplicationVersion(QStringLiteral(VORN_VERSION));
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setQuitOnLastWindowClosed(true);
+    // Ties the windows to the desktop entry, whose icon and name the desktop then shows.
+    setDesktopFileName(QStringLiteral(VORN_APP_ID));
+    QIcon icon;
+    const QDir data(Paths::resourcesFolder());
+    for (const int size : Paths::kIconSizes)
+        icon.addFile(data.filePath(Paths::iconFile(size)), QSize(size, size));
+    setWindowIcon(icon);
 }
 
 void App::Event_Open()

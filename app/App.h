@@ -1,5 +1,6 @@
 #pragma once
-// The application object: Fusion style on every desktop, quits with its last window.
+// The application object: Fusion style on every desktop, quits with its last window; its windows
+// carry the desktop entry's id and the application icon.
 
 #include <QApplication>
 

@@ -341,7 +341,7 @@ public:
     void _HelpeMailSupport_Action();
     void _HelpCheckforupdate_Action();
     void _HelpLoopBackTest_Action();
-    // Opens "Vorn_Help.html" of the Help folder beside the program, or says it is missing.
+    // Opens "Vorn_Help.html" of the Help folder in the program's data folder, or says it is missing.
     void launchHelp();
     void launchHelpFrom(const QString& helpFolder);
 

@@ -11,17 +11,26 @@ QString& overrideFolder()
     static QString folder;
     return folder;
 }
+
+QString ownDataFolder() { return dataFolderFor(QCoreApplication::applicationDirPath()); }
 } // namespace
+
+QString dataFolderFor(const QString& programFolder)
+{
+    return QDir::cleanPath(programFolder + QStringLiteral("/../share/vorn"));
+}
 
 QString resourcesFolder()
 {
     if (!overrideFolder().isEmpty())
         return overrideFolder();
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources"));
+    return ownDataFolder();
 }
 
-QString helpFolder() { return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/Help")); }
+QString helpFolder() { return ownDataFolder() + QStringLiteral("/Help"); }
 
 void setResourcesFolderOverride(const QString& folder) { overrideFolder() = folder; }
+
+QString iconFile(int size) { return QStringLiteral("icons/vorn-%1.png").arg(size); }
 
 } // namespace Paths

@@ -1,5 +1,7 @@
 // Draws the program's 49 pictures and writes them, under the file names of Pictures::kTable,
 // into the given folder (the committed copies live in Resources/).
+// It also draws the application icon for the desktop at each of Paths::kIconSizes, into the
+// folder's icons/ (see Paths::iconFile).
 // Usage: vorn_make_pictures <folder>
 //
 // Everything is drawn here with QPainter. Sizes follow the controls that show the pictures:
@@ -10,6 +12,7 @@
 // opaque (no alpha channel). The drawing is deterministic: the same build gives the same files.
 
 #include "app/Pictures.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -718,6 +721,57 @@ QImage appIcon()
     return img;
 }
 
+// The desktop's icon: the same tile as Vorn_icon128, but on a transparent ground so the tile's
+// rounded corners show the panel or menu behind it. Drawn on a 128-unit grid and scaled; at 32
+// pixels and below the switch's ribs would blur into a smudge, so those sizes show a plain switch
+// with a bolder letter.
+QImage desktopIcon(int size)
+{
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p;
+    begin(p, img);
+    p.scale(size / 128.0, size / 128.0);
+    const bool small = size <= 32;
+    const QRectF tileRect = small ? QRectF(4, 4, 120, 120) : QRectF(8, 8, 112, 112);
+    QPainterPath tile;
+    tile.addRoundedRect(tileRect, 24, 24);
+    QLinearGradient g(0, tileRect.top(), 0, tileRect.bottom());
+    g.setColorAt(0.0, QColor(0x46, 0x49, 0x4e));
+    g.setColorAt(1.0, QColor(0x1a, 0x1b, 0x1d));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawPath(tile);
+    // The LED's glow stays on the tile.
+    p.save();
+    p.setClipPath(tile);
+    if (small)
+        drawLed(p, QPointF(64, 30), 15, kRed, true);
+    else
+        drawLed(p, QPointF(64, 31), 10, kRed, true);
+    p.restore();
+    const QRectF pad = small ? QRectF(22, 56, 84, 60) : QRectF(28, 56, 72, 56);
+    if (small) {
+        QLinearGradient metal(pad.topLeft(), pad.bottomLeft());
+        metal.setColorAt(0.0, QColor(0xb4, 0xb8, 0xbd));
+        metal.setColorAt(1.0, QColor(0x5a, 0x5d, 0x62));
+        p.setBrush(metal);
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(pad, 8, 8);
+        p.setFont(font(56));
+        p.setPen(QColor(0x16, 0x17, 0x19));
+    } else {
+        drawSwitchPad(p, pad);
+        p.setFont(font(30));
+        p.setPen(QColor(0xf0, 0xf0, 0xf0, 230));
+    }
+    p.drawText(pad, Qt::AlignCenter, QStringLiteral("V"));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0x6a, 0x6d, 0x72), small ? 5.0 : 2.0));
+    p.drawPath(tile);
+    return img;
+}
+
 using Drawer = std::function<QImage()>;
 
 std::map<std::string, Drawer> drawers()
@@ -780,6 +834,17 @@ int main(int argc, char** argv)
         const QString path = out.filePath(QString::fromUtf8(info.file));
         const bool jpeg = path.endsWith(QLatin1String(".jpg"));
         if (!img.save(path, jpeg ? "JPG" : "PNG", jpeg ? 92 : -1)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            ++failures;
+        }
+    }
+    if (!out.mkpath(QStringLiteral("icons"))) {
+        std::fprintf(stderr, "cannot make %s\n", qPrintable(out.filePath(QStringLiteral("icons"))));
+        return 1;
+    }
+    for (const int size : Paths::kIconSizes) {
+        const QString path = out.filePath(Paths::iconFile(size));
+        if (!desktopIcon(size).save(path, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             ++failures;
         }

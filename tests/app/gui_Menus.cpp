@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -207,13 +208,21 @@ TEST(Menus, EditCommandsActOnTheFocusedTextField)
     EXPECT_EQ(field->text(), shown);
 }
 
+namespace {
+// The help page lies in the data folder beside the program's bin folder, as after an install.
+QString helpPage()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/vorn/Help/Vorn_Help.html");
+}
+} // namespace
+
 TEST(Menus, HelpCommandsOpenTheirTargets)
 {
     struct Case {
         const char* item;
         QByteArray url;
     } cases[] = {
-        {"HelpQuarlHelp", QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/Help/Vorn_Help.html").toEncoded()},
+        {"HelpQuarlHelp", QUrl::fromLocalFile(helpPage()).toEncoded()},
         {"HelpQuarlWebSite", VORN_WEB_PAGE},
         // The blank of the subject is encoded, so every mail program reads the whole subject.
         {"HelpeMailSupport", "mailto:" VORN_SUPPORT_MAIL "?subject=Vorn%20" VORN_VERSION},
@@ -241,7 +250,7 @@ TEST(Menus, HelpCommandsNameTheAddressWhenNoProgramTakesIt)
         const char* item;
         QString named;
     } cases[] = {
-        {"HelpQuarlHelp", QCoreApplication::applicationDirPath() + "/Help/Vorn_Help.html"},
+        {"HelpQuarlHelp", helpPage()},
         {"HelpQuarlWebSite", VORN_WEB_PAGE},
         {"HelpeMailSupport", VORN_SUPPORT_MAIL},
     };
