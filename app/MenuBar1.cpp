@@ -16,6 +16,8 @@ MenuBar1::MenuBar1(QWidget* parent)
     setObjectName(QStringLiteral("MenuBar1"));
     const QKeySequence none;
 
+    // Every menu and submenu has an access letter, unique among its neighbours, so Alt+letter
+    // opens it as in any desktop program.
     QMenu* file = addMenuNamed(this, "FileMenu", QStringLiteral("&File"));
     addItem(file, "FileAboutVorn", QStringLiteral("About Vorn"), none, true)->setMenuRole(QAction::AboutRole);
     addItem(file, "FileNew", QStringLiteral("New"), keys(Qt::CTRL | Qt::Key_N), true);
@@ -27,7 +29,7 @@ MenuBar1::MenuBar1(QWidget* parent)
     addItem(file, "FileImportFCBBits", QStringLiteral("Import FCB-Bits"), none, false);
     addItem(file, "FileExportFCBBits", QStringLiteral("Export FCB-Bits"), none, false);
     addSeparatorNamed(file, "UntitledItem1");
-    QMenu* notes = addMenuNamed(file, "FileNotes", QStringLiteral("Comments"));
+    QMenu* notes = addMenuNamed(file, "FileNotes", QStringLiteral("&Comments"));
     addItem(notes, "SMnotenew", QStringLiteral("New"), none, true);
     addItem(notes, "SMnoteopen", QStringLiteral("Open"), none, true);
     addItem(notes, "SMnotesaveas", QStringLiteral("Save As") + kEllipsis, none, true);
@@ -36,7 +38,7 @@ MenuBar1::MenuBar1(QWidget* parent)
     addItem(notes, "SMnotelink", QStringLiteral("Link"), none, false);
     addItem(notes, "SMnoteunlink", QStringLiteral("Unlink"), none, false);
     addSeparatorNamed(file, "UntitledItem4");
-    QMenu* lists = addMenuNamed(file, "FileCreatePresetList", QStringLiteral("Create Preset List"));
+    QMenu* lists = addMenuNamed(file, "FileCreatePresetList", QStringLiteral("Create Preset &List"));
     addItem(lists, "CreatePresetListBehringerVAMP", QStringLiteral("Behringer V-AMP"), none, true);
     addItem(lists, "CreatePresetListLine6PODxt", QStringLiteral("Line 6 PODxt"), none, true);
     addItem(file, "FilePreferences", QStringLiteral("Preferences"), keys(Qt::CTRL | Qt::Key_Comma), true)
@@ -52,7 +54,7 @@ MenuBar1::MenuBar1(QWidget* parent)
     addSeparatorNamed(edit, "UntitledSeparator");
     addItem(edit, "EditSetTapTempo", QStringLiteral("Set Tap Tempo"), keys(Qt::CTRL | Qt::Key_T), true);
 
-    QMenu* help = addMenuNamed(this, "HelpMenu", QStringLiteral("Help"));
+    QMenu* help = addMenuNamed(this, "HelpMenu", QStringLiteral("&Help"));
     addItem(help, "HelpQuarlHelp", QStringLiteral("Vorn Help"), keys(Qt::CTRL | Qt::Key_Question), true);
     addItem(help, "HelpQuarlWebSite", QStringLiteral("Vorn Web Site"), none, true);
     addItem(help, "HelpeMailSupport", QStringLiteral("eMail Support"), none, true);

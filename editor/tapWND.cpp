@@ -4,6 +4,7 @@
 
 #include "editor/tapWND.h"
 
+#include "app/GLOBAL_VARS.h"
 #include "app/WindowHelpers.h"
 #include "editor/ValueFields.h"
 #include "mainwindow/LayoutHelpers.h"
@@ -58,8 +59,9 @@ taptempoWND::taptempoWND(QWidget* parent)
     place(new QLabel(QStringLiteral("CC"), group), 132 - 111, 38 - 23, 37, 20);
     place(new QLabel(QStringLiteral("Value"), group), 187 - 111, 38 - 23, 40, 20);
     ccChange = place(new QComboBox(group), 120 - 111, 60 - 23, 60, 20);
+    // Numbered as the editor numbers controllers (the Preferences' base); item k is controller k.
     for (int k = 0; k < 128; ++k)
-        ccChange->addItem(QString::number(k + 1));
+        ccChange->addItem(QString::number(k + GLOBAL_VARS::gPortNumberCC));
     ccChange->setCurrentIndex(0);
     ccVal = place(new QLineEdit(QStringLiteral("0"), group), 187 - 111, 60 - 23, 40, 22);
     ccVal->setMaxLength(3);

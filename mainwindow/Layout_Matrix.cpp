@@ -6,13 +6,62 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyleOptionFrame>
 #include <QTableWidget>
 #include <QToolButton>
+
+namespace {
+
+// The list covers each box's lower part, so the box is drawn as the frame of a heading over
+// its column group: the frame of the floor-board page's groups around the caption, its
+// bottom edge under the list's top, where the list's own border closes it.
+// Rows the style leaves free above a group frame it draws (room for a caption over it).
+int styleTopMargin(const QStyleOptionFrame& frame, const QWidget* box)
+{
+    QImage probe(frame.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    probe.fill(Qt::transparent);
+    {
+        QPainter painter(&probe);
+        QStyleOptionFrame at = frame;
+        at.rect.moveTo(0, 0);
+        box->style()->drawPrimitive(QStyle::PE_FrameGroupBox, &at, &painter, box);
+    }
+    for (int y = 0; y < probe.height(); ++y)
+        for (int x = 0; x < probe.width(); ++x)
+            if (qAlpha(probe.pixel(x, y)) != 0)
+                return y;
+    return 0;
+}
+
+bool paintHeadingFrame(QGroupBox* box, QEvent* event, int visibleHeight)
+{
+    if (event->type() != QEvent::Paint)
+        return false;
+    QStyleOptionFrame frame;
+    frame.initFrom(box);
+    frame.rect = QRect(0, 0, box->width(), visibleHeight + 6);
+    frame.lineWidth = 1;
+    frame.midLineWidth = 0;
+    frame.features = QStyleOptionFrame::None;
+    // The style would put the frame under a caption; here the frame starts at the top.
+    const int margin = styleTopMargin(frame, box);
+    frame.rect.adjust(0, -margin, 0, 0);
+    QPainter painter(box);
+    box->style()->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, box);
+    painter.setFont(box->font());
+    painter.setPen(box->palette().color(box->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(QRect(0, 0, box->width(), visibleHeight), Qt::AlignCenter | Qt::TextSingleLine, box->title());
+    return true;
+}
+
+} // namespace
 
 void mainWND::buildMatrixPage()
 {
@@ -31,15 +80,19 @@ void mainWND::buildMatrixPage()
         {10, "Expression Pedal A", {578, 17, 128, 44}},
         {11, "Expression Pedal B", {720, 17, 128, 44}},
     }};
+    constexpr int kListTop = 39;
     for (const Group& g : kGroups) {
-        footBoardGB[g.index] = layout::makeGroupBox(page, g.index, QString::fromLatin1(g.caption), g.place);
+        QGroupBox* box = layout::makeGroupBox(page, g.index, QString::fromLatin1(g.caption), g.place);
+        footBoardGB[g.index] = box;
         bindGroupBox(g.index);
+        const int visible = kListTop - g.place.top;
+        layout::hookEvents(box, [box, visible](QEvent* e) { return paintHeadingFrame(box, e, visible); });
     }
 
     const QStringList headings = QStringLiteral("BK - #\tPC1\tPC2\tPC3\tPC4\tPC5\tCC\tValue\tSW 1\tCC\tValue\tSW 2\t"
                                                 "CC\tMin\tMax\tCC\tMin\tMax\tNOTE")
                                      .split(QLatin1Char('\t'));
-    matrixLB = layout::makeList(page, QStringLiteral("matrixLB"), {5, 39, 925, 450}, headings);
+    matrixLB = layout::makeList(page, QStringLiteral("matrixLB"), {5, kListTop, 925, 450}, headings);
     // No widths set: the columns share the list's inner width equally.
     matrixLB->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     matrixLB->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -567,8 +567,13 @@ public:
     bool matrixLB_DragReorderRows(int newPosition, int parentRow);
     // Rewrites the preset memory and the comments in the rows' new order (their tags).
     void matrixReorder();
-    // Alt was held at the drop: the dropped preset is copied instead of moved.
+    // Ctrl or Alt was held at the drop: the dropped preset is copied instead of moved.
     bool dragCopy = false;
+    // Runs while a row drag holds the pointer near the list's top or bottom edge (or past
+    // it): each tick scrolls the list towards that edge, so a preset can travel past the
+    // rows in sight in one drag.
+    QTimer* matrixDragScrollTimer = nullptr;
+    void matrixDragScrollTimer_Action();
     // A plain click on a row's label cell allows dragging that row; any other click and
     // every drop forbid it.
     bool matrixRowDragAllowed = false;
@@ -577,10 +582,13 @@ private:
     void setupMatrixRowDrag();
     bool matrixRowDragEvent(QEvent* event);
     int matrixDropRow(int y) const;
+    // Rows to scroll per tick for a drag pointer at y of the viewport: negative up, 0 away from the edges.
+    int matrixDragScrollRows(int y) const;
     void showMatrixDropMark(int row);
     void moveMatrixRow(int from, int to);
     int matrixDragRow = -1;
     QPoint matrixDragStart;
+    QPoint matrixDragAt; // where the pointer is during a drag
     bool matrixDragging = false;
     QWidget* matrixDropMark = nullptr;
 

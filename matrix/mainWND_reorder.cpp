@@ -1,5 +1,7 @@
 // mainWND's row drag in the preset matrix: a row dragged by its label cell moves its preset
-// to the drop position, or, with Alt held at the drop, copies it onto the preset there.
+// to the drop position, or, with Ctrl or Alt held at the drop, copies it onto the preset there.
+// (Ctrl is the copy key of Qt and Linux programs; many window managers take Alt-drag for
+// moving windows, so Alt alone would not reach us there.)
 // The matrix moves the row at once; a short timer later the whole memory and the comments
 // are rewritten from the rows' tags and the matrix is rebuilt in preset order.
 //
@@ -15,9 +17,13 @@
 #include <QApplication>
 #include <QFrame>
 #include <QItemSelectionModel>
+#include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <algorithm>
 
 void mainWND::setupMatrixRowDrag()
 {
@@ -26,6 +32,11 @@ void mainWND::setupMatrixRowDrag()
     matrixDropMark->setStyleSheet(QStringLiteral("background: black;"));
     matrixDropMark->hide();
     layout::hookEvents(matrixLB->viewport(), [this](QEvent* e) { return matrixRowDragEvent(e); });
+    // A pointer held still near an edge sends no moves, so the scrolling runs on a timer.
+    matrixDragScrollTimer = new QTimer(this);
+    matrixDragScrollTimer->setObjectName(QStringLiteral("matrixDragScrollTimer"));
+    matrixDragScrollTimer->setInterval(50);
+    connect(matrixDragScrollTimer, &QTimer::timeout, this, &mainWND::matrixDragScrollTimer_Action);
 }
 
 bool mainWND::matrixRowDragEvent(QEvent* event)
@@ -50,7 +61,12 @@ bool mainWND::matrixRowDragEvent(QEvent* event)
         if (!matrixDragging && (at - matrixDragStart).manhattanLength() < QApplication::startDragDistance())
             return true;
         matrixDragging = true;
+        matrixDragAt = at;
         showMatrixDropMark(matrixDropRow(at.y()));
+        if (matrixDragScrollRows(at.y()) == 0)
+            matrixDragScrollTimer->stop();
+        else if (!matrixDragScrollTimer->isActive())
+            matrixDragScrollTimer->start();
         return true; // the selection does not follow the drag
     }
     case QEvent::MouseButtonRelease: {
@@ -58,6 +74,7 @@ bool mainWND::matrixRowDragEvent(QEvent* event)
         if (!matrixDragging || me->button() != Qt::LeftButton)
             return false;
         matrixDragging = false;
+        matrixDragScrollTimer->stop();
         matrixDropMark->hide();
         const int row = matrixDropRow(me->position().toPoint().y());
         if (row >= 0 && !matrixLB_DragReorderRows(row, -1))
@@ -76,6 +93,35 @@ int mainWND::matrixDropRow(int y) const
     const int inside = std::clamp(y, 0, std::max(0, matrixLB->viewport()->height() - 1));
     const int row = matrixLB->rowAt(inside);
     return row >= 0 ? row : matrixLB->rowCount() - 1;
+}
+
+int mainWND::matrixDragScrollRows(int y) const
+{
+    // The band is one row high inside each edge; past the edge the list runs faster.
+    const int band = std::max(8, matrixLB->verticalHeader()->defaultSectionSize());
+    const int height = matrixLB->viewport()->height();
+    if (y < 0)
+        return -3;
+    if (y < band)
+        return -1;
+    if (y >= height)
+        return 3;
+    if (y >= height - band)
+        return 1;
+    return 0;
+}
+
+void mainWND::matrixDragScrollTimer_Action()
+{
+    const int rows = matrixDragging ? matrixDragScrollRows(matrixDragAt.y()) : 0;
+    if (rows == 0) {
+        matrixDragScrollTimer->stop();
+        return;
+    }
+    QScrollBar* bar = matrixLB->verticalScrollBar();
+    bar->setValue(bar->value() + rows * bar->singleStep());
+    // The pointer now stands over another row: the mark follows it.
+    showMatrixDropMark(matrixDropRow(matrixDragAt.y()));
 }
 
 void mainWND::showMatrixDropMark(int row)
@@ -101,7 +147,7 @@ bool mainWND::matrixLB_DragReorderRows(int newPosition, int)
     if (newPosition != matrixDragRow) {
         presetNumber = newPosition;
         matrixReorderTimer->start();
-        dragCopy = UI::instance().keyboardModifiers().testFlag(Qt::AltModifier);
+        dragCopy = (UI::instance().keyboardModifiers() & (Qt::AltModifier | Qt::ControlModifier)) != Qt::NoModifier;
     }
     return false;
 }

@@ -183,6 +183,68 @@ TEST(Menus, AShortcutFindsItsItemInTheStateOfTheMomentWithoutAMenuOpened)
     EXPECT_FALSE(QFile::exists(h.home() + QStringLiteral("/second.fcb")));
 }
 
+TEST(Menus, EveryMenuOpensWithItsAccessLetter)
+{
+    VornHarness h;
+    auto* w = h.open();
+    // The search for the pedalboard ends first, so its window does not hold the keyboard.
+    h.tick();
+    h.deliver();
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_EQ(QApplication::activeWindow(), w);
+
+    // The bar's menus with Alt+letter; the submenus with their letter while the File menu is open.
+    struct Case {
+        const char* menu;
+        const char* parent; // nullptr: on the bar
+        Qt::Key key;
+    } cases[] = {
+        {"FileMenu", nullptr, Qt::Key_F},      {"EditMenu", nullptr, Qt::Key_E},
+        {"HelpMenu", nullptr, Qt::Key_H},      {"FileNotes", "FileMenu", Qt::Key_C},
+        {"FileCreatePresetList", "FileMenu", Qt::Key_L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        QMenu* menu = w->menuBar1->menu(QString::fromLatin1(c.menu));
+        ASSERT_NE(menu, nullptr);
+        if (c.parent) {
+            QMenu* parent = w->menuBar1->menu(QString::fromLatin1(c.parent));
+            ASSERT_NE(parent, nullptr);
+            QTest::keyClick(w, Qt::Key_F, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return parent->isVisible(); }, 2000));
+            QTest::keyClick(parent, c.key);
+        } else {
+            QTest::keyClick(w, c.key, Qt::AltModifier);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000)) << "the letter opens the menu";
+        // Escape closes the open menus one by one, as the user would, and the window is in front again.
+        for (int k = 0; k < 4 && QApplication::activePopupWidget(); ++k)
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+
+    // No two neighbours share a letter, or one of them could not be reached by it.
+    std::vector<const QWidget*> containers{w->menuBar1};
+    for (const QMenu* m : w->menuBar1->menus())
+        containers.push_back(m);
+    for (const QWidget* container : containers) {
+        QStringList letters;
+        for (const QAction* a : container->actions()) {
+            if (!a->menu())
+                continue;
+            const QKeySequence letter = QKeySequence::mnemonic(a->text());
+            EXPECT_FALSE(letter.isEmpty()) << a->objectName().toStdString() << " has no access letter";
+            EXPECT_FALSE(letters.contains(letter.toString())) << a->objectName().toStdString();
+            letters << letter.toString();
+        }
+    }
+}
+
 TEST(Menus, EditCommandsActOnTheFocusedTextField)
 {
     VornHarness h;

@@ -51,15 +51,15 @@ TEST(TapTempo, FillsFromTheEditorAndAppliesThroughIt)
         int noteAfter, controllerAfter, valueAfter;
     } cases[] = {
         {"worked example", 50, 64, 10, false, true, QStringLiteral("350"), 11, QStringLiteral("100"),
-         {QStringLiteral("500"), QStringLiteral("65"), QStringLiteral("10")}, 35, 11, 100},
-        {"note 0", 0, 0, 0, true, false, {}, -1, {}, {QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("0")}, 1, 0, 0},
-        {"note 1", 1, 5, 3, true, false, {}, -1, {}, {QStringLiteral("10"), QStringLiteral("6"), QStringLiteral("3")}, 1, 5, 3},
-        {"note 127, controller 128", 127, 0, 0, false, true, {}, 127, {},
-         {QStringLiteral("1270"), QStringLiteral("1"), QStringLiteral("0")}, 127, 127, 0},
+         {QStringLiteral("500"), QStringLiteral("64"), QStringLiteral("10")}, 35, 11, 100},
+        {"note 0", 0, 0, 0, true, false, {}, -1, {}, {QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0")}, 1, 0, 0},
+        {"note 1", 1, 5, 3, true, false, {}, -1, {}, {QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("3")}, 1, 5, 3},
+        {"note 127, controller 127", 127, 0, 0, false, true, {}, 127, {},
+         {QStringLiteral("1270"), QStringLiteral("0"), QStringLiteral("0")}, 127, 127, 0},
         {"typed delay of 5000", 20, 7, 1, true, true, QStringLiteral("5000"), -1, QStringLiteral("999"),
-         {QStringLiteral("200"), QStringLiteral("8"), QStringLiteral("1")}, 127, 7, 127},
+         {QStringLiteral("200"), QStringLiteral("7"), QStringLiteral("1")}, 127, 7, 127},
         {"typed delay rounds", 20, 7, 1, true, true, QStringLiteral("234"), -1, {},
-         {QStringLiteral("200"), QStringLiteral("8"), QStringLiteral("1")}, 23, 7, 1},
+         {QStringLiteral("200"), QStringLiteral("7"), QStringLiteral("1")}, 23, 7, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,6 +86,47 @@ TEST(TapTempo, FillsFromTheEditorAndAppliesThroughIt)
         EXPECT_EQ(w->ccValueEF[0]->text(), QString::number(c.valueAfter));
         EXPECT_EQ(r[0], pc1);
         EXPECT_TRUE(GLOBAL_VARS::gMadeChanges);
+    }
+}
+
+TEST(TapTempo, ControllersAreNumberedInTheBaseOfThePreferences)
+{
+    // Choosing "80" stores controller 80 in 0-127 and 79 in 1-128, as "80" in the editor does.
+    for (int base : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "base " << base);
+        VornHarness h({.withFcb = false, .prepare = {}});
+        auto* w = h.open();
+        GLOBAL_VARS::gPortNumberCC = base;
+        w->buildRangeCC(0);
+        w->buildRangeCC(1);
+        w->bankNumber = 1;
+        w->setFootButton(2);
+        std::uint8_t* r = current(w);
+        r[5] = 64;
+        w->showPresetData();
+        ASSERT_EQ(w->ccPU[0]->currentText(), QString::number(64 + base));
+
+        QStringList items;
+        QString shownOnOpening;
+        h.ui.dialogAnswers.push_back([&](QDialog* d) {
+            auto* dialog = dynamic_cast<taptempoWND*>(d);
+            EXPECT_NE(dialog, nullptr);
+            if (!dialog)
+                return 0;
+            for (int k = 0; k < dialog->ccChange->count(); ++k)
+                items << dialog->ccChange->itemText(k);
+            shownOnOpening = dialog->ccChange->currentText();
+            dialog->ccChange->setCurrentIndex(dialog->ccChange->findText(QStringLiteral("80")));
+            dialog->okBTN->click();
+            return 0;
+        });
+        w->_EditSetTapTempo_Action();
+        ASSERT_EQ(items.size(), 128);
+        EXPECT_EQ(items.front(), QString::number(base));
+        EXPECT_EQ(items.back(), QString::number(127 + base));
+        EXPECT_EQ(shownOnOpening, QString::number(64 + base)) << "the dialog shows what the editor shows";
+        EXPECT_EQ(r[5] & 0x7F, 80 - base);
+        EXPECT_EQ(w->ccPU[0]->currentText(), QStringLiteral("80")) << "the editor shows what was chosen";
     }
 }
 

@@ -1,13 +1,21 @@
-// Pictures of the main window as a user sees it after a dump came in: run by hand with
+// Pictures of the main window and of every dialog it opens, as a user sees them after a dump
+// came in: run by hand with
 //   QT_QPA_PLATFORM=offscreen build/bin/vorn_gui_tests --gtest_also_run_disabled_tests --gtest_filter='*Screenshot*'
 // and look at them; VORN_SCREENSHOT_DIR chooses the folder (default /tmp).
 
 #include "tests/support/VornHarness.h"
 
+#include "app/DataFolders.h"
 #include "app/prefsWND.h"
+#include "device/introWND.h"
+#include "device/unoWND.h"
+#include "documents/exportWND.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -26,6 +34,8 @@ TEST(Screenshots, DISABLED_MainWindowBothPages)
         h.fcb->presets()[p + 15] = 0x3C;
     }
     h.fcb->setCurrentPreset(2, 3);
+    // The data folder with the built-in reference lists, as the program makes it at start.
+    EXPECT_TRUE(GLOBAL_VARS::gSetupSupportFolders().isEmpty());
     auto* w = h.open();
     h.tick();
     h.deliver();
@@ -70,4 +80,47 @@ TEST(Screenshots, DISABLED_MainWindowBothPages)
         return 0;
     });
     w->_FileAboutVorn_Action();
+
+    // The editor's and the files' dialogs, on the floor-board page with a preset current.
+    w->BtnView_Action();
+    w->footButton_MouseDown(3);
+    w->footButton_MouseUp(3);
+    h.ui.dialogAnswers.push_back([&](QDialog* d) {
+        EXPECT_TRUE(d->grab().save(dir + QStringLiteral("/vorn-taptempo.png")));
+        return 0;
+    });
+    w->_EditSetTapTempo_Action();
+    const QString bits = h.home() + QStringLiteral("/pictures.fpp");
+    h.ui.dialogAnswers.push_back([&](QDialog* d) {
+        EXPECT_TRUE(d->grab().save(dir + QStringLiteral("/vorn-export.png")));
+        if (auto* dialog = dynamic_cast<exportWND*>(d)) {
+            dialog->commentEF->setPlainText(QStringLiteral("The solo preset for the live set"));
+            dialog->BTNSave->click();
+        }
+        return 0;
+    });
+    h.ui.fileAnswers.push_back(bits);
+    w->fcbBitExport();
+    h.ui.fileAnswers.push_back(bits);
+    h.ui.dialogAnswers.push_back([&](QDialog* d) {
+        EXPECT_TRUE(d->grab().save(dir + QStringLiteral("/vorn-import.png")));
+        return 0;
+    });
+    w->fcbBitImport();
+    h.ui.dialogAnswers.push_back([&](QDialog* d) {
+        EXPECT_TRUE(d->grab().save(dir + QStringLiteral("/vorn-loopback.png")));
+        return 0;
+    });
+    w->showLoopbackWND();
+
+    // The windows the search for the pedalboard shows, and the comments panel.
+    introWND* connecting = introWND::shared(w);
+    connecting->showOver(w);
+    EXPECT_TRUE(connecting->grab().save(dir + QStringLiteral("/vorn-connecting.png")));
+    introWND::closeShared();
+    unoWND notice(w);
+    EXPECT_TRUE(notice.grab().save(dir + QStringLiteral("/vorn-uno.png")));
+    w->notesShowHide_Action();
+    QApplication::processEvents(); // the window takes the wider content's size
+    EXPECT_TRUE(w->grab().save(dir + QStringLiteral("/vorn-comments.png")));
 }

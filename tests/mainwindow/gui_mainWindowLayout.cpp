@@ -429,3 +429,49 @@ TEST_F(MainWindowLayout, BankButtonsWrapAndLeaveNoPresetCurrent)
 }
 
 } // namespace
+
+TEST_F(MainWindowLayout, MatrixGroupFramesCloseAroundTheirCaptionsAboveTheList)
+{
+    // The list covers each box below its top; what shows must be a whole frame with the caption
+    // inside, as the floor-board page's groups read, not the top of a frame peeking out under it.
+    w->BtnView_Action();
+    QApplication::processEvents();
+    QWidget* page = w->PagePanel1->widget(1);
+    const int listTop = w->matrixLB->geometry().top();
+    for (int index = 7; index <= 11; ++index) {
+        SCOPED_TRACE(testing::Message() << "footBoardGB " << index);
+        QGroupBox* box = w->footBoardGB[static_cast<std::size_t>(index)];
+        ASSERT_NE(box, nullptr);
+        const QRect shown(box->x(), box->y(), box->width(), listTop - box->y());
+        ASSERT_GT(shown.height(), 16);
+        const QImage picture = page->grab(shown).toImage();
+        ASSERT_EQ(picture.height(), shown.height());
+        const QRgb ground = page->grab(QRect(2, 2, 1, 1)).toImage().pixel(0, 0); // bare page
+        auto drawn = [&](int x, int y) { return picture.pixel(x, y) != ground; };
+        auto anyIn = [&](int x0, int x1, int y) {
+            for (int x = x0; x <= x1; ++x)
+                if (drawn(x, y))
+                    return true;
+            return false;
+        };
+        // Both sides run from the top edge down to the list.
+        for (int y = 3; y < picture.height(); ++y) {
+            EXPECT_TRUE(anyIn(0, 1, y)) << "left side, row " << y;
+            EXPECT_TRUE(anyIn(picture.width() - 2, picture.width() - 1, y)) << "right side, row " << y;
+        }
+        int topRow = -1;
+        for (int y = 0; y < 3 && topRow < 0; ++y)
+            if (drawn(picture.width() / 2, y))
+                topRow = y;
+        EXPECT_GE(topRow, 0) << "the top edge lies over the caption";
+        // The caption stands inside, below the top edge: rows with text-dark pixels away from the sides.
+        int captionRows = 0;
+        for (int y = topRow + 1; y < picture.height(); ++y) {
+            bool dark = false;
+            for (int x = 4; x < picture.width() - 4 && !dark; ++x)
+                dark = qGray(picture.pixel(x, y)) < qGray(ground) - 80;
+            captionRows += dark ? 1 : 0;
+        }
+        EXPECT_GT(captionRows, 5);
+    }
+}

@@ -1,6 +1,6 @@
 // Dragging matrix rows through the real main window: a drag by the label cell moves the
-// preset with its comment, Alt at the drop copies it, other drags and own-place drops
-// change nothing.
+// preset with its comment, Ctrl or Alt at the drop copies it, a drag held at an edge scrolls
+// the list, other drags and own-place drops change nothing.
 
 #include "app/GLOBAL_VARS.h"
 #include "tests/support/TableCell.h"
@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -98,21 +99,38 @@ TEST_F(Reorder, DragByTheLabelMovesThePresetAndItsComment)
     EXPECT_EQ(cellAt(w->notesLB, 99, 1)->text(), QStringLiteral("Untitled")) << "the link name stays";
 }
 
-TEST_F(Reorder, AltAtTheDropCopies)
+TEST_F(Reorder, CtrlOrAltAtTheDropCopies)
 {
-    w->setFootButton(7);
-    w->showPresetData();
-    h.ui.modifiers = Qt::AltModifier;
-    drag(7, 0, 20);
-    h.ui.modifiers = Qt::NoModifier;
-    ASSERT_TRUE(w->matrixReorderTimer->isActive());
-    w->matrixReorderTimer_Action();
-    for (int i = 0; i < 100; ++i)
-        EXPECT_TRUE(holds(i, i == 20 ? 7 : i)) << "position " << i;
-    EXPECT_EQ(comment(20), QStringLiteral("comment 7"));
-    EXPECT_EQ(comment(7), QStringLiteral("comment 7"));
-    EXPECT_FALSE(w->dragCopy);
-    EXPECT_TRUE(GLOBAL_VARS::gMadeChanges);
+    // Ctrl copies as in every Qt and Linux program; Alt still does. Shift alone moves.
+    struct Case {
+        const char* what;
+        Qt::KeyboardModifiers held;
+        bool copies;
+    } cases[] = {
+        {"Ctrl", Qt::ControlModifier, true},
+        {"Alt", Qt::AltModifier, true},
+        {"Ctrl+Alt", Qt::ControlModifier | Qt::AltModifier, true},
+        {"Shift", Qt::ShiftModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        w->setFootButton(7);
+        w->showPresetData();
+        h.ui.modifiers = c.held;
+        drag(7, 0, 20);
+        h.ui.modifiers = Qt::NoModifier;
+        ASSERT_TRUE(w->matrixReorderTimer->isActive());
+        w->matrixReorderTimer_Action();
+        for (int i = 0; i < 100; ++i) {
+            const int expected = c.copies ? (i == 20 ? 7 : i) : (i < 7 || i > 20 ? i : i == 20 ? 7 : i + 1);
+            EXPECT_TRUE(holds(i, expected)) << "position " << i;
+        }
+        EXPECT_EQ(comment(20), QStringLiteral("comment 7"));
+        EXPECT_EQ(comment(7), QStringLiteral("comment %1").arg(c.copies ? 7 : 8));
+        EXPECT_FALSE(w->dragCopy);
+        EXPECT_TRUE(GLOBAL_VARS::gMadeChanges);
+    }
 }
 
 TEST_F(Reorder, OtherDragsChangeNothing)
@@ -130,5 +148,76 @@ TEST_F(Reorder, OtherDragsChangeNothing)
         EXPECT_EQ(GLOBAL_VARS::gFCB, memory);
         EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
         EXPECT_FALSE(w->matrixRowDragAllowed);
+    }
+}
+
+TEST_F(Reorder, ADragHeldNearAnEdgeScrollsTheListSoThePresetTravelsPastTheRowsInSight)
+{
+    // The list lays out its scroll bar once it is on screen.
+    w->BtnView_Action();
+    w->show();
+    QApplication::processEvents();
+    QWidget* v = w->matrixLB->viewport();
+    QScrollBar* bar = w->matrixLB->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the list must hold more rows than it shows";
+    const int height = v->height();
+    struct Case {
+        const char* what;
+        int from;
+        int startScroll; // 0 top, 1 bottom
+        int nearEdgeY;   // where the pointer is held
+        int pastEdgeY;
+        int direction;   // +1 down, -1 up
+    } cases[] = {
+        {"down", 2, 0, height - 2, height + 30, 1},
+        {"up", 97, 1, 1, -30, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        bar->setValue(c.startScroll ? bar->maximum() : 0);
+        const int firstInSight = w->matrixLB->rowAt(0);
+        const int lastInSight = w->matrixLB->rowAt(height - 1);
+        const QPoint start = cell(c.from, 0);
+        mouse(v, QEvent::MouseButtonPress, start, Qt::LeftButton);
+        mouse(v, QEvent::MouseMove, start + QPoint(QApplication::startDragDistance() + 1, 0), Qt::LeftButton);
+        EXPECT_FALSE(w->matrixDragScrollTimer->isActive()) << "away from the edges nothing scrolls";
+
+        // Past the edge the list runs faster than inside the band.
+        const QPoint near(start.x(), c.nearEdgeY);
+        mouse(v, QEvent::MouseMove, near, Qt::LeftButton);
+        ASSERT_TRUE(w->matrixDragScrollTimer->isActive()) << "held near the edge, the list scrolls";
+        int before = bar->value();
+        w->matrixDragScrollTimer_Action();
+        const int stepNear = (bar->value() - before) * c.direction;
+        mouse(v, QEvent::MouseMove, QPoint(start.x(), c.pastEdgeY), Qt::LeftButton);
+        before = bar->value();
+        w->matrixDragScrollTimer_Action();
+        const int stepPast = (bar->value() - before) * c.direction;
+        EXPECT_GT(stepNear, 0);
+        EXPECT_GT(stepPast, stepNear);
+
+        // Back in the middle it stops; at the edge again it runs to the end of the list.
+        mouse(v, QEvent::MouseMove, QPoint(start.x(), height / 2), Qt::LeftButton);
+        EXPECT_FALSE(w->matrixDragScrollTimer->isActive());
+        mouse(v, QEvent::MouseMove, near, Qt::LeftButton);
+        for (int tick = 0; tick < 200 && w->matrixDragScrollTimer->isActive(); ++tick) {
+            const int was = bar->value();
+            w->matrixDragScrollTimer_Action();
+            if (bar->value() == was)
+                break;
+        }
+        EXPECT_EQ(bar->value(), c.direction > 0 ? bar->maximum() : 0);
+
+        const int target = w->matrixLB->rowAt(c.nearEdgeY);
+        ASSERT_GE(target, 0);
+        EXPECT_TRUE(c.direction > 0 ? target > lastInSight : target < firstInSight)
+            << "the drop row " << target << " was out of sight when the drag began";
+        mouse(v, QEvent::MouseButtonRelease, near, Qt::NoButton);
+        EXPECT_FALSE(w->matrixDragScrollTimer->isActive()) << "the drop ends the scrolling";
+        ASSERT_TRUE(w->matrixReorderTimer->isActive());
+        EXPECT_EQ(w->presetNumber, target);
+        w->matrixReorderTimer_Action();
+        EXPECT_TRUE(holds(target, c.from));
     }
 }
