@@ -17,6 +17,17 @@ public:
         QString text;
         QStringList buttons;
     };
+    // An open or save dialog as it was set up. A save dialog's suggestion is split into the
+    // folder it starts in and the name it offers.
+    struct FileDialog {
+        bool save = false;
+        QString caption;
+        QString folder;    // empty: the system chooses
+        QString name;      // the suggested name (save dialogs)
+        QString filter;
+        // The name patterns the filter lets through, from every "(...)" of the filter.
+        QStringList patterns() const;
+    };
 
     // Installs a fresh scripted interaction and returns it (owned by the seam).
     static ScriptedInteraction& install();
@@ -32,6 +43,7 @@ public:
     // What was shown.
     std::vector<Box> boxes;
     std::vector<QString> dialogs; // window titles
+    std::vector<FileDialog> fileDialogs;
     std::vector<QStringList> menus; // the items of every popup menu shown
     std::vector<QUrl> openedUrls;
     std::vector<double> pauses;
@@ -68,4 +80,7 @@ public:
     }
 
     QStringList boxTexts() const;
+
+private:
+    QString nextFileAnswer();
 };
