@@ -1,5 +1,6 @@
 #pragma once
-// User interaction for tests: records every box, dialog, URL, beep and pause, and answers
+// User interaction for tests: records every box, dialog, file dialog (caption, folder,
+// suggested name and filter), URL, beep and pause, and answers
 // from a script. With no scripted answer a box is answered with its default button,
 // a dialog with its rejection, a file dialog with an empty name (cancel) and a popup menu
 // by dismissing it.
