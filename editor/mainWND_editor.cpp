@@ -125,6 +125,8 @@ void mainWND::clearPresetDisplayData()
     empty(epValueEF[3]);
     untick(noteCCCB);
     toFirstRow(notePU);
+    // The value controls grey with their now unticked boxes, as for a preset with everything off.
+    activateControls();
 }
 
 void mainWND::activateControls()

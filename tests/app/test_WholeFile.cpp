@@ -4,7 +4,28 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstdio>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+namespace {
+// While set, the rename that puts a written file in the old one's place fails as on a file
+// system that refuses it, so the commit of a whole, well written file fails.
+bool renamesFail = false;
+} // namespace
+
+// Stands in for the C library's rename within this test program (Qt finds this one first).
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    if (renamesFail) {
+        errno = EXDEV;
+        return -1;
+    }
+    using Rename = int (*)(const char*, const char*);
+    static const auto real = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
+    return real ? real(from, to) : (errno = ENOSYS, -1);
+}
 
 TEST(WholeFile, ReplacesTheFileWholeOrLeavesTheOldOneAndSaysWhy)
 {
@@ -36,4 +57,19 @@ TEST(WholeFile, ReplacesTheFileWholeOrLeavesTheOldOneAndSaysWhy)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("file")});
     }
     EXPECT_FALSE(WholeFile::write(dir.filePath(QStringLiteral("no folder/file")), next).isEmpty());
+}
+
+TEST(WholeFile, AFailedCommitLeavesTheOldFileAndSaysWhy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("file"));
+    const QByteArray old(1000, 'o');
+    writeFile(path, old);
+    renamesFail = true;
+    const QString reason = WholeFile::write(path, QByteArray(3000, 'n'));
+    renamesFail = false;
+    EXPECT_FALSE(reason.isEmpty()) << "a commit that fails is no write";
+    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("file")});
 }

@@ -1,25 +1,18 @@
-// The pedalboard's memory end to end: recorded dumps opened, saved, received and sent back
-// byte for byte; real-time bytes inside a dump; nothing else on the wire inside a send;
+// The pedalboard's memory end to end: dumps (one made here, and recorded ones where present)
+// opened, saved, received and sent back byte for byte; real-time bytes inside a dump; nothing else on the wire inside a send;
 // channel bytes that the display, the wire and the dump agree on.
 
 #include "app/GLOBAL_VARS.h"
+#include "tests/support/GeneratedDump.h"
 #include "tests/support/VornHarness.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <set>
 
 namespace {
-
-const QString kFixtures = QStringLiteral(VORN_FIXTURES_DIR "/fcb1010-dumps");
-
-QStringList recordedDumps()
-{
-    return QDir(kFixtures).entryList({QStringLiteral("*.syx")}, QDir::Files, QDir::Name);
-}
 
 DumpCodec::Dump asDump(const QByteArray& bytes)
 {
@@ -48,20 +41,21 @@ std::uint16_t readableFirmware()
 
 } // namespace
 
-TEST(DumpIntegrity, RecordedDumpOpenedAndSavedAsSysexIsByteForByteTheSame)
+TEST(DumpIntegrity, DumpOpenedAndSavedAsSysexIsByteForByteTheSame)
 {
-    if (recordedDumps().isEmpty())
-        GTEST_SKIP() << "no recorded dumps";
-    for (const QString& name : recordedDumps()) {
+    for (const DumpSource& source : dumpSources()) {
+        SCOPED_TRACE(source.name.toStdString());
+        ASSERT_EQ(source.bytes.size(), DumpCodec::kDumpSize);
         VornHarness h({.withFcb = false, .prepare = {}});
         auto* w = h.open();
-        const QString in = kFixtures + QLatin1Char('/') + name;
+        const QString in = h.home() + QStringLiteral("/in.syx");
+        writeFile(in, source.bytes);
         const QString out = h.home() + QStringLiteral("/again.syx");
         h.ui.fileAnswers.push_back(in);
         w->_FileOpen_Action();
         h.ui.fileAnswers.push_back(out);
         w->_FileSaveAsSYSEX_Action();
-        EXPECT_EQ(readFile(out), readFile(in)) << qPrintable(name);
+        EXPECT_EQ(readFile(out), source.bytes);
         EXPECT_TRUE(h.ui.boxes.empty()) << qPrintable(h.ui.boxTexts().join(QLatin1Char('|')));
     }
 }
@@ -83,10 +77,10 @@ TEST(DumpIntegrity, ADumpBuiltWithNoDumpSeenCarriesTheFillers)
 
 TEST(DumpIntegrity, ReceivedDumpGoesBackUnchangedAndAnEditChangesOnlyItsPreset)
 {
-    if (recordedDumps().isEmpty())
-        GTEST_SKIP() << "no recorded dumps";
-    for (const QString& name : recordedDumps()) {
-        const QByteArray recorded = readFile(kFixtures + QLatin1Char('/') + name);
+    for (const DumpSource& source : dumpSources()) {
+        SCOPED_TRACE(source.name.toStdString());
+        const QByteArray& recorded = source.bytes;
+        ASSERT_EQ(recorded.size(), DumpCodec::kDumpSize);
         VornHarness h;
         h.fcb->loadDump(asDump(recorded));
         auto* w = h.open();
@@ -95,7 +89,7 @@ TEST(DumpIntegrity, ReceivedDumpGoesBackUnchangedAndAnEditChangesOnlyItsPreset)
         ASSERT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
         sendDump(h, 0);
         ASSERT_EQ(h.fcb->receivedDumps().size(), 1u);
-        EXPECT_EQ(h.fcb->receivedDumps()[0], recorded) << qPrintable(name);
+        EXPECT_EQ(h.fcb->receivedDumps()[0], recorded);
 
         // Preset 12 edited: only its bytes and the packing bytes of their groups may differ.
         w->bankNumber = 1;
@@ -124,10 +118,8 @@ TEST(DumpIntegrity, ReceivedDumpGoesBackUnchangedAndAnEditChangesOnlyItsPreset)
 
 TEST(DumpIntegrity, RealTimeBytesInsideADumpLeaveTheMemoryExact)
 {
-    if (recordedDumps().isEmpty())
-        GTEST_SKIP() << "no recorded dumps";
-    const QByteArray recorded = readFile(kFixtures + QLatin1Char('/') + recordedDumps().first());
-    const std::vector<std::uint8_t> raw(recorded.begin(), recorded.end());
+    const QByteArray dump = GeneratedDump::make().bytes;
+    const std::vector<std::uint8_t> raw(dump.begin(), dump.end());
     auto chunk = [&](int from, int to) {
         return std::vector<std::uint8_t>(raw.begin() + from, raw.begin() + to);
     };
@@ -153,7 +145,7 @@ TEST(DumpIntegrity, RealTimeBytesInsideADumpLeaveTheMemoryExact)
         h.deliver();
         EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green) << c.what;
         w->buildSysex();
-        EXPECT_EQ(bytes(w->sysexFCB), recorded) << c.what;
+        EXPECT_EQ(bytes(w->sysexFCB), dump) << c.what;
         EXPECT_TRUE(h.ui.boxes.empty()) << c.what;
     }
 }

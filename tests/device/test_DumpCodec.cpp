@@ -1,4 +1,5 @@
 #include "device/DumpCodec.h"
+#include "tests/support/GeneratedDump.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -123,50 +124,76 @@ TEST(DumpCodec, LatchBits)
     EXPECT_TRUE(DumpCodec::switch2Latches(sw));
 }
 
-// Dumps recorded from a real FCB1010, read from the shared fixtures folder when it is there.
-TEST(DumpCodec, RealDumpsUnpackAndPackBackByteForByte)
+// A dump made here and the dumps recorded from a real FCB1010 (read from the shared fixtures
+// folder when it is there): unpacked and packed again, they come back byte for byte.
+TEST(DumpCodec, DumpsUnpackAndPackBackByteForByte)
 {
-    const QDir dir(QStringLiteral(VORN_FIXTURES_DIR "/fcb1010-dumps"));
-    const QStringList files = dir.entryList({QStringLiteral("*.syx")}, QDir::Files, QDir::Name);
-    if (!dir.exists() || files.isEmpty())
-        GTEST_SKIP() << "no recorded dumps in " << qPrintable(dir.absolutePath());
-    for (const QString& name : files) {
-        QFile f(dir.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(name);
-        const QByteArray bytes = f.readAll();
-        ASSERT_EQ(bytes.size(), DumpCodec::kDumpSize) << qPrintable(name);
+    const GeneratedDump generated = GeneratedDump::make();
+    for (const DumpSource& source : dumpSources()) {
+        SCOPED_TRACE(source.name.toStdString());
+        const QByteArray& bytes = source.bytes;
+        ASSERT_EQ(bytes.size(), DumpCodec::kDumpSize);
         std::span<const std::uint8_t> raw(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                           static_cast<std::size_t>(bytes.size()));
         Memory m;
         ASSERT_TRUE(DumpCodec::unpack(raw, m.presets, m.channels, m.switches));
-        const std::array<std::uint8_t, 16> preset0 = {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x00, 0x80,
-                                                      0x00, 0x01, 0x00, 0x7F, 0x02, 0x00, 0x7F, 0x01};
-        EXPECT_TRUE(std::equal(preset0.begin(), preset0.end(), m.presets.begin())) << qPrintable(name);
-        EXPECT_EQ(m.channels, (std::array<std::uint8_t, 10>{})) << qPrintable(name);
+        if (source.name == QLatin1String("generated")) {
+            EXPECT_EQ(m.presets, generated.presets);
+            EXPECT_EQ(m.channels, generated.channels);
+            EXPECT_EQ(m.switches, generated.switches);
+        } else {
+            // What the recorded unit holds in its first preset and its channel block.
+            const std::array<std::uint8_t, 16> preset0 = {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x00, 0x80,
+                                                          0x00, 0x01, 0x00, 0x7F, 0x02, 0x00, 0x7F, 0x01};
+            EXPECT_TRUE(std::equal(preset0.begin(), preset0.end(), m.presets.begin()));
+            EXPECT_EQ(m.channels, (std::array<std::uint8_t, 10>{}));
+        }
 
         const auto again = build(m, raw[4]);
         // Preset records, channel block and switch block come back byte for byte. A real unit
         // keeps other data in the last group's three filler places and in the 7F fillers, which
         // are not part of the preset memory: only the bytes and bits that carry presets compare.
         const int lastGroup = 7 + 228 * 8;
-        EXPECT_TRUE(std::equal(raw.begin(), raw.begin() + lastGroup + 4, again.begin())) << qPrintable(name);
-        EXPECT_EQ(raw[lastGroup + 7] & 0x0F, again[lastGroup + 7]) << qPrintable(name);
+        EXPECT_TRUE(std::equal(raw.begin(), raw.begin() + lastGroup + 4, again.begin()));
+        EXPECT_EQ(raw[lastGroup + 7] & 0x0F, again[lastGroup + 7]);
         Memory back;
         ASSERT_TRUE(DumpCodec::unpack(again, back.presets, back.channels, back.switches));
-        EXPECT_EQ(back, m) << qPrintable(name);
+        EXPECT_EQ(back, m);
         for (int n = 0; n < 10; ++n)
             EXPECT_EQ(again[static_cast<std::size_t>(DumpCodec::channelPosition(n))],
                       raw[static_cast<std::size_t>(DumpCodec::channelPosition(n))]);
-        EXPECT_TRUE(std::equal(raw.begin() + 2329, raw.begin() + 2351, again.begin() + 2329)) << qPrintable(name);
+        EXPECT_TRUE(std::equal(raw.begin() + 2329, raw.begin() + 2351, again.begin() + 2329));
 
         // With the bytes Vorn does not read kept from the dump, the whole dump comes back.
         DumpCodec::Unread unread;
         ASSERT_TRUE(DumpCodec::unpack(raw, m.presets, m.channels, m.switches, &unread));
-        EXPECT_NE(unread, DumpCodec::Unread::fillers()) << qPrintable(name); // the unit keeps data there
+        EXPECT_NE(unread, DumpCodec::Unread::fillers()); // the dump keeps data there
         DumpCodec::Dump exact{};
         DumpCodec::build(exact, m.presets, m.channels, m.switches, raw[4], unread);
-        EXPECT_TRUE(std::equal(raw.begin(), raw.end(), exact.begin())) << qPrintable(name);
+        EXPECT_TRUE(std::equal(raw.begin(), raw.end(), exact.begin()));
     }
+}
+
+// Every kept byte of the generated dump differs from the filler Vorn writes in its place, so
+// a kept byte replaced by its filler shows in the round trips.
+TEST(DumpCodec, GeneratedDumpKeepsNoFillerWhereVornKeepsBytes)
+{
+    const QByteArray bytes = GeneratedDump::make().bytes;
+    ASSERT_EQ(bytes.size(), DumpCodec::kDumpSize);
+    DumpCodec::Unread kept;
+    Memory m;
+    ASSERT_TRUE(DumpCodec::unpack(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 2352u),
+                                  m.presets, m.channels, m.switches, &kept));
+    const DumpCodec::Unread filler = DumpCodec::Unread::fillers();
+    for (std::size_t i = 0; i < kept.tail.size(); ++i)
+        EXPECT_NE(kept.tail[i], filler.tail[i]) << "tail " << i;
+    for (std::size_t i = 0; i < kept.longRun.size(); ++i)
+        EXPECT_NE(kept.longRun[i], filler.longRun[i]) << "long run " << i;
+    EXPECT_NE(kept.gap, filler.gap);
+    for (std::size_t i = 0; i < kept.shortRun.size(); ++i)
+        EXPECT_NE(kept.shortRun[i], filler.shortRun[i]) << "short run " << i;
+    for (int i = 1; i < DumpCodec::kDumpSize - 1; ++i)
+        ASSERT_LT(static_cast<std::uint8_t>(bytes[i]), 0x80) << i;
 }
 
 TEST(DumpCodec, KeptBytesGoBackWhereTheyCameFrom)

@@ -2,6 +2,7 @@
 
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
+#include "tests/support/GeneratedDump.h"
 #include "tests/support/VornHarness.h"
 
 #include <QComboBox>
@@ -260,19 +261,18 @@ TEST(SaveFile, SysexFileHoldsTheDumpWithTheSwitchBytes)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("data.fcb[*]"));
 }
 
-// Waits for the dump codec to keep the bytes of a dump that Vorn does not read.
-TEST(SaveFile, RecordedDumpComesBackByteForByte)
+// The bytes of a dump that Vorn does not read come back as the dump held them.
+TEST(SaveFile, DumpComesBackByteForByte)
 {
-    for (const char* name : {"loopi_fcb1010.syx", "loopi_fcb1010-alt.syx"}) {
-        const QString recorded = QStringLiteral(VORN_FIXTURES_DIR "/fcb1010-dumps/") + QLatin1String(name);
-        if (!QFile::exists(recorded))
-            GTEST_SKIP() << "no recorded dumps here";
-        SCOPED_TRACE(name);
+    for (const DumpSource& source : dumpSources()) {
+        SCOPED_TRACE(source.name.toStdString());
         VornHarness h({.withFcb = false, .prepare = {}});
         auto* w = h.open();
-        const QByteArray original = readFile(recorded);
+        const QByteArray& original = source.bytes;
         ASSERT_EQ(original.size(), 2352);
-        h.ui.fileAnswers.push_back(recorded);
+        const QString opened = h.home() + QStringLiteral("/opened.syx");
+        writeFile(opened, original);
+        h.ui.fileAnswers.push_back(opened);
         w->_FileOpen_Action();
         ASSERT_TRUE(h.ui.boxes.empty());
         w->midiChannel = static_cast<std::uint8_t>(original[4]) - 1;

@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -314,6 +315,109 @@ TEST_F(Editor, NoCurrentPresetWritesNothing)
     EXPECT_TRUE(w->ccValueEF[0]->text().isEmpty());
     for (int r = 0; r < w->matrixLB->rowCount(); ++r)
         ASSERT_FALSE(cellAt(w->matrixLB, r, 0)->text().startsWith(QChar(0x2022))) << r;
+}
+
+TEST_F(Editor, BankKeysClearEveryControl)
+{
+    // Every element on, both switches on, every value and limit other than the cleared one.
+    const RecordBytes allOn = {0x05, 0x06, 0x07, 0x08, 0x09, 0x07, 0xC0, 0x0A,
+                               0x81, 0x0B, 0x05, 0x78, 0x0C, 0x03, 0x64, 0x3C};
+    // A cleared control: box unticked, popup on its first row and greyed with its box,
+    // value field empty and greyed with its box; the switch boxes stay usable.
+    auto box = [](QCheckBox* b) { return !b->isChecked(); };
+    auto popup = [](QComboBox* p) { return p->currentIndex() == 0 && !p->isEnabled(); };
+    auto field = [](QLineEdit* f) { return f->text().isEmpty() && !f->isEnabled(); };
+    const struct {
+        const char* what;
+        std::function<bool(mainWND*)> cleared;
+    } controls[] = {
+        {"PC1 box", [&](mainWND* m) { return box(m->pcCB[0]); }},
+        {"PC1 popup", [&](mainWND* m) { return popup(m->pcPU[0]); }},
+        {"PC5 box", [&](mainWND* m) { return box(m->pcCB[4]); }},
+        {"PC5 popup", [&](mainWND* m) { return popup(m->pcPU[4]); }},
+        {"CC1 box", [&](mainWND* m) { return box(m->ccCB[0]); }},
+        {"CC1 popup", [&](mainWND* m) { return popup(m->ccPU[0]); }},
+        {"CC1 value", [&](mainWND* m) { return field(m->ccValueEF[0]); }},
+        {"CC2 box", [&](mainWND* m) { return box(m->ccCB[1]); }},
+        {"CC2 popup", [&](mainWND* m) { return popup(m->ccPU[1]); }},
+        {"CC2 value", [&](mainWND* m) { return field(m->ccValueEF[1]); }},
+        {"SW 1 box", [&](mainWND* m) { return box(m->relayCB[0]) && m->relayCB[0]->isEnabled(); }},
+        {"SW 2 box", [&](mainWND* m) { return box(m->relayCB[1]) && m->relayCB[1]->isEnabled(); }},
+        {"pedal A box", [&](mainWND* m) { return box(m->epCC[0]); }},
+        {"pedal A controller popup", [&](mainWND* m) { return popup(m->epPU[0]); }},
+        {"pedal A Min", [&](mainWND* m) { return field(m->epValueEF[0]); }},
+        {"pedal A Max", [&](mainWND* m) { return field(m->epValueEF[1]); }},
+        {"pedal B box", [&](mainWND* m) { return box(m->epCC[1]); }},
+        {"pedal B controller popup", [&](mainWND* m) { return popup(m->epPU[1]); }},
+        {"pedal B Min", [&](mainWND* m) { return field(m->epValueEF[2]); }},
+        {"pedal B Max", [&](mainWND* m) { return field(m->epValueEF[3]); }},
+        {"note box", [&](mainWND* m) { return box(m->noteCCCB); }},
+        {"note popup", [&](mainWND* m) { return popup(m->notePU); }},
+        {"note number popup", [&](mainWND* m) { return popup(m->midiNumberPU); }},
+    };
+    for (bool up : {true, false}) {
+        SCOPED_TRACE(up ? "bank up" : "bank down");
+        setPresetRecord(45, allOn);
+        show(45);
+        ASSERT_TRUE(w->pcPU[0]->isEnabled());
+        ASSERT_TRUE(w->epValueEF[3]->isEnabled());
+        if (up)
+            w->footButtonUP_Action();
+        else
+            w->footButtonDown_Action();
+        ASSERT_FALSE(w->hasCurrentPreset());
+        for (const auto& c : controls)
+            EXPECT_TRUE(c.cleared(w)) << c.what;
+        EXPECT_EQ(presetRecord(45), allOn) << "clearing writes nothing";
+    }
+}
+
+TEST_F(Editor, ValueControlsGreyWithTheirOwnBoxOnly)
+{
+    // Each element alone switched on: exactly its own value controls are usable.
+    enum Owner { PC1, PC2, PC3, PC4, PC5, CC1, CC2, PedalA, PedalB, Note };
+    const struct {
+        const char* what;
+        Owner owner;
+        std::function<QWidget*(mainWND*)> control;
+    } controls[] = {
+        {"PC1 popup", PC1, [](mainWND* m) { return m->pcPU[0]; }},
+        {"PC2 popup", PC2, [](mainWND* m) { return m->pcPU[1]; }},
+        {"PC3 popup", PC3, [](mainWND* m) { return m->pcPU[2]; }},
+        {"PC4 popup", PC4, [](mainWND* m) { return m->pcPU[3]; }},
+        {"PC5 popup", PC5, [](mainWND* m) { return m->pcPU[4]; }},
+        {"CC1 popup", CC1, [](mainWND* m) { return m->ccPU[0]; }},
+        {"CC1 value", CC1, [](mainWND* m) { return m->ccValueEF[0]; }},
+        {"CC2 popup", CC2, [](mainWND* m) { return m->ccPU[1]; }},
+        {"CC2 value", CC2, [](mainWND* m) { return m->ccValueEF[1]; }},
+        {"pedal A popup", PedalA, [](mainWND* m) { return m->epPU[0]; }},
+        {"pedal A Min", PedalA, [](mainWND* m) { return m->epValueEF[0]; }},
+        {"pedal A Max", PedalA, [](mainWND* m) { return m->epValueEF[1]; }},
+        {"pedal B popup", PedalB, [](mainWND* m) { return m->epPU[1]; }},
+        {"pedal B Min", PedalB, [](mainWND* m) { return m->epValueEF[2]; }},
+        {"pedal B Max", PedalB, [](mainWND* m) { return m->epValueEF[3]; }},
+        {"note popup", Note, [](mainWND* m) { return m->notePU; }},
+        {"note number popup", Note, [](mainWND* m) { return m->midiNumberPU; }},
+    };
+    // The byte whose bit 7 switches each element off.
+    const int flagByte[] = {0, 1, 2, 3, 4, PresetRecord::CC1Controller, PresetRecord::CC2Controller,
+                            PresetRecord::PedalAController, PresetRecord::PedalBController, PresetRecord::Note};
+    for (int on = PC1; on <= Note; ++on) {
+        SCOPED_TRACE(testing::Message() << "element " << on << " on");
+        RecordBytes r = PresetRecord::kAllOff;
+        r[std::size_t(flagByte[on])] &= 0x7F;
+        setPresetRecord(52, r);
+        show(52);
+        for (const auto& c : controls) {
+            QWidget* control = c.control(w);
+            EXPECT_EQ(control->isEnabled(), c.owner == on) << c.what;
+            if (auto* f = qobject_cast<QLineEdit*>(control)) {
+                EXPECT_EQ(f->palette().color(QPalette::Disabled, QPalette::Base),
+                          c.owner == on ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xB3, 0xB3, 0xB3))
+                    << c.what;
+            }
+        }
+    }
 }
 
 TEST_F(Editor, NumberBasesChangeTextsOnly)

@@ -193,6 +193,7 @@ TEST(Simulation, PedalsSendTheirRangeWhileOn)
         std::uint8_t minimum, maximum;
         QAbstractSlider::SliderAction move;
         std::vector<Bytes> expected;
+        bool simOn = true;
     };
     const std::vector<Case> cases{
         {"A at the bottom", 0, 11, 20, 100, QAbstractSlider::SliderToMinimum, {{0xB8, 11, 20}}},
@@ -201,9 +202,11 @@ TEST(Simulation, PedalsSendTheirRangeWhileOn)
         {"B one step up, on its own channel", 1, 74, 0, 127, QAbstractSlider::SliderSingleStepAdd,
          {{0xB9, 74, 1}}},
         {"a minimum above 127 from a dump", 0, 11, 200, 255, QAbstractSlider::SliderToMaximum, {{0xB8, 11, 127}}},
+        {"A while Sim is off", 0, 11, 20, 100, QAbstractSlider::SliderToMaximum, {}, false},
+        {"B while Sim is off", 1, 74, 0, 127, QAbstractSlider::SliderSingleStepAdd, {}, false},
     };
     for (const Case& c : cases) {
-        SimRun run;
+        SimRun run(c.simOn);
         auto r = kSilent;
         const std::size_t k = static_cast<std::size_t>(c.pedal);
         r[k == 0 ? 9 : 12] = c.controller;

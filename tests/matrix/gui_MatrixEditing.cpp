@@ -68,7 +68,7 @@ struct MatrixEditing : testing::Test {
     {
         QTest::mouseClick(w->matrixLB->viewport(), button, mods, cellCentre(row, column));
     }
-    void select(std::initializer_list<int> rows)
+    void select(const std::vector<int>& rows)
     {
         w->matrixLB->clearSelection();
         for (int r : rows)
@@ -240,7 +240,8 @@ TEST_F(MatrixEditing, TabShiftTabAndReturnMoveTheEditor)
         {3, 7, Qt::Key_Tab, {}, 3, 9},       {3, 12, Qt::Key_Backtab, Qt::ShiftModifier, 3, 10},
         {99, 17, Qt::Key_Tab, {}, 0, 1},     {0, 1, Qt::Key_Backtab, Qt::ShiftModifier, 99, 17},
         {99, 5, Qt::Key_Return, {}, 0, 5},   {3, 10, Qt::Key_Tab, {}, 3, 12},
-        {3, 4, Qt::Key_Tab, {}, 3, 5},
+        {3, 4, Qt::Key_Tab, {}, 3, 5},       {98, 17, Qt::Key_Tab, {}, 99, 1},
+        {98, 9, Qt::Key_Return, {}, 99, 9},  {98, 1, Qt::Key_Backtab, Qt::ShiftModifier, 97, 17},
     };
     for (auto c : cases) {
         SCOPED_TRACE(testing::Message() << c.row << "," << c.column << " key " << c.key);
@@ -294,22 +295,38 @@ TEST_F(MatrixEditing, DigitKeysSwitchTheColumnOfTheSelectedRows)
 
 TEST_F(MatrixEditing, BackspaceClearsPreset99Only)
 {
-    for (int k : {0, 5, 9, 12, 15})
-        byteOf(99, k) = 0x11;
-    byteOf(99, 6) = 0x85;
-    byteOf(98, 0) = 0x11;
-    w->buildDefaultMatrixList(0, 99, true);
-    choose(98);
-    w->matrixLB->setFocus();
-    QTest::keyClick(w->matrixLB, Qt::Key_Backspace);
-    EXPECT_EQ(byteOf(99, 0), 0x11) << "preset 98 current: nothing happens";
-    choose(99);
-    select({40});
-    QTest::keyClick(w->matrixLB, Qt::Key_Delete);
-    for (int k : {0, 5, 9, 12, 15})
-        EXPECT_EQ(byteOf(99, k), 0x91) << k << ": off, the number kept";
-    EXPECT_EQ(byteOf(99, 6), 0x05) << "switch off, the value kept";
-    EXPECT_EQ(byteOf(98, 0), 0x11);
+    // Exactly one row selected and preset 99 current: Backspace or Delete switches preset 99 off.
+    struct {
+        const char* what;
+        int current;
+        std::vector<int> selected; // empty: the row the choice selected
+        Qt::Key key;
+        bool clears;
+    } cases[] = {
+        {"preset 98 current", 98, {}, Qt::Key_Backspace, false},
+        {"preset 99 current and selected", 99, {}, Qt::Key_Backspace, true},
+        {"preset 99 current, one other row selected", 99, {40}, Qt::Key_Delete, true},
+        {"rows 98 and 99 selected", 99, {98, 99}, Qt::Key_Backspace, false},
+        {"rows 40 and 99 selected", 99, {40, 99}, Qt::Key_Delete, false},
+        {"three rows selected", 99, {40, 41, 99}, Qt::Key_Backspace, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int k : {0, 5, 9, 12, 15})
+            byteOf(99, k) = 0x11;
+        byteOf(99, 6) = 0x85;
+        byteOf(98, 0) = 0x11;
+        w->buildDefaultMatrixList(0, 99, true);
+        choose(c.current);
+        if (!c.selected.empty())
+            select(c.selected);
+        w->matrixLB->setFocus();
+        QTest::keyClick(w->matrixLB, c.key);
+        for (int k : {0, 5, 9, 12, 15})
+            EXPECT_EQ(byteOf(99, k), c.clears ? 0x91 : 0x11) << k << ": off, the number kept";
+        EXPECT_EQ(byteOf(99, 6), c.clears ? 0x05 : 0x85) << "switch off, the value kept";
+        EXPECT_EQ(byteOf(98, 0), 0x11);
+    }
 }
 
 TEST_F(MatrixEditing, ContextMenuEnableAndDisable)

@@ -1,6 +1,8 @@
 #include "tests/support/ScriptedInteraction.h"
 
 #include <QDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 ScriptedInteraction& ScriptedInteraction::install()
 {
@@ -33,7 +35,23 @@ int ScriptedInteraction::execDialog(QDialog* dialog)
     return answer(dialog);
 }
 
-QString ScriptedInteraction::openFileName(QWidget*, const QString&, const QString&, const QString&)
+QStringList ScriptedInteraction::FileDialog::patterns() const
+{
+    QStringList all;
+    static const QRegularExpression group(QStringLiteral("\\(([^)]*)\\)"));
+    for (auto it = group.globalMatch(filter); it.hasNext();)
+        all += it.next().captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return all;
+}
+
+QString ScriptedInteraction::openFileName(QWidget*, const QString& caption, const QString& folder,
+                                          const QString& filter)
+{
+    fileDialogs.push_back({false, caption, folder, QString(), filter});
+    return nextFileAnswer();
+}
+
+QString ScriptedInteraction::nextFileAnswer()
 {
     if (fileAnswers.empty())
         return {};
@@ -42,9 +60,13 @@ QString ScriptedInteraction::openFileName(QWidget*, const QString&, const QStrin
     return f;
 }
 
-QString ScriptedInteraction::saveFileName(QWidget* p, const QString& c, const QString& s, const QString& f)
+QString ScriptedInteraction::saveFileName(QWidget*, const QString& caption, const QString& suggested,
+                                          const QString& filter)
 {
-    return openFileName(p, c, s, f);
+    const bool inFolder = suggested.contains(QLatin1Char('/'));
+    fileDialogs.push_back({true, caption, inFolder ? QFileInfo(suggested).path() : QString(),
+                           inFolder ? QFileInfo(suggested).fileName() : suggested, filter});
+    return nextFileAnswer();
 }
 
 QString ScriptedInteraction::popupMenu(QWidget*, const QStringList& items, const QPoint&)

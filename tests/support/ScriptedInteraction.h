@@ -1,5 +1,6 @@
 #pragma once
-// User interaction for tests: records every box, dialog, URL, beep and pause, and answers
+// User interaction for tests: records every box, dialog, file dialog (caption, folder,
+// suggested name and filter), URL, beep and pause, and answers
 // from a script. With no scripted answer a box is answered with its default button,
 // a dialog with its rejection, a file dialog with an empty name (cancel) and a popup menu
 // by dismissing it.
@@ -17,6 +18,17 @@ public:
         QString text;
         QStringList buttons;
     };
+    // An open or save dialog as it was set up. A save dialog's suggestion is split into the
+    // folder it starts in and the name it offers.
+    struct FileDialog {
+        bool save = false;
+        QString caption;
+        QString folder;    // empty: the system chooses
+        QString name;      // the suggested name (save dialogs)
+        QString filter;
+        // The name patterns the filter lets through, from every "(...)" of the filter.
+        QStringList patterns() const;
+    };
 
     // Installs a fresh scripted interaction and returns it (owned by the seam).
     static ScriptedInteraction& install();
@@ -32,6 +44,7 @@ public:
     // What was shown.
     std::vector<Box> boxes;
     std::vector<QString> dialogs; // window titles
+    std::vector<FileDialog> fileDialogs;
     std::vector<QStringList> menus; // the items of every popup menu shown
     std::vector<QUrl> openedUrls;
     std::vector<double> pauses;
@@ -68,4 +81,7 @@ public:
     }
 
     QStringList boxTexts() const;
+
+private:
+    QString nextFileAnswer();
 };

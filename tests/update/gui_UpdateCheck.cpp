@@ -155,42 +155,64 @@ TEST(UpdateCheck, TheMenuItemAsksAndTheTimerChecksQuietlyOnce)
     EXPECT_EQ(rig.server.requests.size(), 2);
 }
 
-TEST(UpdateCheck, AVerifiedPackageIsOpenedAndTheProgramQuits)
+TEST(UpdateCheck, OnlyAVerifiedAndOpenedPackageQuitsTheProgram)
 {
-    CheckRig rig;
     const QByteArray bytes = fixtures::package();
-    const Update::Version v = fixtures::newer();
-    rig.server.serve(QStringLiteral("/dl/vorn.tar.gz"), {200, bytes});
-    rig.server.serve(
-        kPath, {200, fixtures::description(
-                         fixtures::versionFields(v) + "<OSXDownload>" + rig.server.url("/dl/Vorn.dmg").toUtf8()
-                         + "</OSXDownload>\n<LinuxDownload sha256=\"" + fixtures::sha256(bytes).toUpper().toLatin1()
-                         + "\">" + rig.server.url("/dl/vorn.tar.gz").toUtf8()
-                         + "</LinuxDownload>\n<Changes>Line one\nLine two</Changes>\n")});
-    UpdaterWindow::State end = UpdaterWindow::State::Offered;
-    rig.h.ui.dialogAnswers.push_back([&](QDialog* d) {
-        auto* window = qobject_cast<UpdaterWindow*>(d);
-        EXPECT_NE(window, nullptr);
-        if (!window)
-            return int(QDialog::Rejected);
-        EXPECT_EQ(window->NewVersionText->text(), v.text());
-        EXPECT_EQ(window->CurrentVersionText->text(), Update::runningVersion().text());
-        window->OKCancelControl1->RightButton->click();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window->state() != UpdaterWindow::State::Downloading; }, 10000));
-        end = window->state();
-        return window->result();
-    });
+    using State = UpdaterWindow::State;
+    struct Case {
+        const char* what;
+        QByteArray digest; // the LinuxDownload's sha256 attribute; empty: none given
+        bool desktopOpens;
+        State end;
+    } cases[] = {
+        {"verified and opened", fixtures::sha256(bytes).toUpper().toLatin1(), true, State::Launched},
+        {"saved but not verified", {}, true, State::Saved},
+        {"verified but the desktop opens nothing", fixtures::sha256(bytes).toLatin1(), false, State::Saved},
+        {"a digest that does not match", fixtures::sha256("other").toLatin1(), true, State::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CheckRig rig;
+        rig.h.ui.urlsOpen = c.desktopOpens;
+        const Update::Version v = fixtures::newer();
+        rig.server.serve(QStringLiteral("/dl/vorn.tar.gz"), {200, bytes});
+        const QByteArray digest = c.digest.isEmpty() ? QByteArray() : " sha256=\"" + c.digest + "\"";
+        rig.server.serve(
+            kPath, {200, fixtures::description(
+                             fixtures::versionFields(v) + "<OSXDownload>" + rig.server.url("/dl/Vorn.dmg").toUtf8()
+                             + "</OSXDownload>\n<LinuxDownload" + digest + ">"
+                             + rig.server.url("/dl/vorn.tar.gz").toUtf8()
+                             + "</LinuxDownload>\n<Changes>Line one\nLine two</Changes>\n")});
+        State end = State::Offered;
+        rig.h.ui.dialogAnswers.push_back([&](QDialog* d) {
+            auto* window = qobject_cast<UpdaterWindow*>(d);
+            EXPECT_NE(window, nullptr);
+            if (!window)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(window->NewVersionText->text(), v.text());
+            EXPECT_EQ(window->CurrentVersionText->text(), Update::runningVersion().text());
+            window->OKCancelControl1->RightButton->click();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window->state() != State::Downloading; }, 10000));
+            end = window->state();
+            return window->result();
+        });
 
-    rig.w->CheckForUpdates(false);
+        rig.w->CheckForUpdates(false);
 
-    EXPECT_EQ(end, UpdaterWindow::State::Launched);
-    const QString saved = rig.w->updateSetup.downloadFolder + QStringLiteral("/vorn.tar.gz");
-    ASSERT_EQ(rig.h.ui.openedUrls.size(), 1u);
-    EXPECT_EQ(rig.h.ui.openedUrls[0], QUrl::fromLocalFile(saved));
-    QFile f(saved);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), bytes);
-    EXPECT_TRUE(rig.h.ui.boxes.empty());
-    // The ordinary shut-down ran: nothing was unsaved, so the main window has closed.
-    EXPECT_FALSE(rig.w->isVisible());
+        EXPECT_EQ(end, c.end);
+        const QString saved = rig.w->updateSetup.downloadFolder + QStringLiteral("/vorn.tar.gz");
+        if (c.end != State::Failed) {
+            QFile f(saved);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), bytes);
+        }
+        // Only a verified package is handed to the desktop.
+        EXPECT_EQ(rig.h.ui.openedUrls, c.digest.isEmpty() || c.end == State::Failed
+                                           ? std::vector<QUrl>{}
+                                           : std::vector<QUrl>{QUrl::fromLocalFile(saved)});
+        EXPECT_TRUE(rig.h.ui.boxes.empty());
+        // An opened package ends the program the ordinary way (nothing was unsaved, so the main
+        // window has closed); any other end leaves it open with the package, if any, on disk.
+        EXPECT_EQ(rig.w->isVisible(), c.end != State::Launched);
+    }
 }
