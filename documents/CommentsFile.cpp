@@ -52,10 +52,19 @@ std::optional<QString> validUtf8(QByteArrayView bytes)
     return text;
 }
 
+// Qt's UTF-16 decoder passes a half of a surrogate pair through as it is, and the UTF-8 writer
+// would turn it into "?": it is shown as the replacement character it is saved as.
 QString fromUtf16(QByteArrayView bytes, QStringDecoder::Encoding encoding)
 {
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    return decoder.decode(bytes);
+    QString text = decoder.decode(bytes);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
 }
 } // namespace
 

@@ -108,6 +108,9 @@ TEST(CommentsFile, EncodingByMarkThenUtf8ThenWindows1252)
          E::Utf16LE},
         {"UTF-16 BE", QByteArray("\xFE\xFF" "\0C\0a\0f\0\xE9\x20\xAC", 12), QStringLiteral("Caf\u00e9\u20ac"),
          E::Utf16BE},
+        // A pair is one character; a half of one is no character and reads as a replacement.
+        {"UTF-16 pair and halves", QByteArray("\xFF\xFE" "\x3C\xD8\xB5\xDF" "\x00\xDF" "a\0" "\x3D\xD8", 12),
+         QStringLiteral("\U0001F3B5\ufffda\ufffd"), E::Utf16LE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
