@@ -136,6 +136,7 @@ TEST(FullDisk, ReferenceListsSeededAtStartAreReportedNotFatal)
     }
     ASSERT_EQ(h.ui.boxes.size(), 1u) << "the problems of the start are said in one box";
     EXPECT_TRUE(h.ui.boxes[0].text.startsWith(QStringLiteral("Unable to save "))) << h.ui.boxes[0].text.toStdString();
+    EXPECT_TRUE(h.ui.boxes[0].text.contains(QStringLiteral("File too large"))) << "the system's own reason";
     // What could not be seeded is left for the next start.
     EXPECT_TRUE(QFileInfo(DataFolders::folder(DataFolders::kComments)).isDir());
     EXPECT_TRUE(filesIn(DataFolders::folder(DataFolders::kPresetReference)).isEmpty());
