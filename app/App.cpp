@@ -3,6 +3,7 @@
 #include "VornVersion.h"
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
+#include "app/WholeFile.h"
 #include "platform/Paths.h"
 #include "platform/UserInteraction.h"
 
@@ -13,6 +14,8 @@
 App::App(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    // Before anything is written, the reference lists seeded at start included.
+    WholeFile::ignoreFileSizeSignal();
     setApplicationName(QStringLiteral("Vorn"));
     setApplicationVersion(QStringLiteral(VORN_VERSION));
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

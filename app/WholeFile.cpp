@@ -2,7 +2,11 @@
 
 #include <QSaveFile>
 
+#include <csignal>
+
 namespace WholeFile {
+
+void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 QString write(const QString& path, const QByteArray& bytes)
 {

@@ -10,4 +10,9 @@ namespace WholeFile {
 // file as it was. Empty when written; otherwise why not.
 QString write(const QString& path, const QByteArray& bytes);
 
+// Lets a write past the file-size limit (ulimit -f) fail with its reason, "File too large", as
+// a full disk does, instead of the kernel's signal ending the program with every unsaved edit.
+// Called once at start, before the first file is written.
+void ignoreFileSizeSignal();
+
 } // namespace WholeFile

@@ -1,10 +1,10 @@
 // mainWND's comments: the comments list beside the floor board and the matrix, the comments
 // files of the Comments folder, and the name of the linked file kept in preset 99.
 //
-// The current comments file is kept by its full path (notesFilePath) as well as by its name
-// (GLOBAL_VARS::gNotesFileName, "Untitled" while the comments are unnamed): saves go back to
-// the very file that was opened or saved. A name read from preset 99 only ever names a file
-// of the Comments folder.
+// The current comments file is kept by its full path (notesFilePath, empty while the comments
+// are unnamed) as well as by its name (GLOBAL_VARS::gNotesFileName, "Untitled" while unnamed):
+// saves go back to the very file that was opened or saved. A name read from preset 99 only
+// ever names a file of the Comments folder.
 
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
@@ -63,6 +63,14 @@ void setTopRow(QTableWidget* list, int row)
 {
     if (QTableWidgetItem* item = list->item(std::clamp(row, 0, list->rowCount() - 1), 0))
         list->scrollToItem(item, QAbstractItemView::PositionAtTop);
+}
+
+// Said once, when a comments file in another encoding is opened: its next save is UTF-8.
+void tellSavedAsUtf8(QWidget* parent, const QString& path, CommentsFile::Encoding encoding)
+{
+    UI::message(parent, QStringLiteral("\"%1\" is written in %2. Its comments are shown as they are and "
+                                       "will be saved as UTF-8.")
+                            .arg(QFileInfo(path).fileName(), CommentsFile::encodingName(encoding)));
 }
 
 const QString kBadName = QStringLiteral(
@@ -228,7 +236,8 @@ void mainWND::notesEmbedFilename(const QString& name)
 namespace {
 // Asks for the name of a comments file until it is one that can be kept and linked, or the
 // user cancels (empty). With inFolder the file must lie in the Comments folder, where a link finds it.
-QString askCommentsName(mainWND* w, const QString& caption, const QString& suggested, bool inFolder)
+// With forLink the name goes into preset 99, where "Untitled" would read as no link at all.
+QString askCommentsName(mainWND* w, const QString& caption, const QString& suggested, bool inFolder, bool forLink)
 {
     for (;;) {
         const QString path = UI::instance().saveFileName(w, caption, inCommentsFolder(suggested),
@@ -237,6 +246,10 @@ QString askCommentsName(mainWND* w, const QString& caption, const QString& sugge
             return path;
         if (!CommentsLink::validName(QFileInfo(path).fileName())) {
             UI::message(w, kBadName);
+            continue;
+        }
+        if (forLink && QFileInfo(path).fileName() == kUntitled) {
+            UI::message(w, QStringLiteral("\"Untitled\" means that no comments file is linked. Please choose another name."));
             continue;
         }
         if (inFolder && !liesInCommentsFolder(path)) {
@@ -259,7 +272,7 @@ void mainWND::notesLINK()
                        QFileInfo(notesFilePath) == QFileInfo(inCommentsFolder(name));
     QString path = named ? notesFilePath : QString();
     if (path.isEmpty()) {
-        path = askCommentsName(this, QStringLiteral("Linked Comments Name"), kUntitled, true);
+        path = askCommentsName(this, QStringLiteral("Linked Comments Name"), kUntitled, true, true);
         if (path.isEmpty())
             return;
     }
@@ -289,8 +302,9 @@ void mainWND::notesUnlink()
 void mainWND::notesOpenFile()
 {
     const auto name = CommentsLink::linkedName(linkRecord());
-    if (!name)
-        return; // preset 99 in use, or no name a file could have
+    // Preset 99 in use, no name a file could have, or the "Untitled" that Unlink leaves: no link.
+    if (!name || *name == kUntitled)
+        return;
     GLOBAL_VARS::gNotesFileName = *name;
     GLOBAL_VARS::gOldNotesName = *name;
     notesFilePath = inCommentsFolder(*name);
@@ -300,14 +314,19 @@ void mainWND::notesOpenFile()
     const auto bytes = DocumentFiles::readFile(this, notesFilePath);
     if (!bytes)
         return;
-    showComments(this, CommentsFile::read(*bytes));
+    const CommentsFile::Decoded decoded = CommentsFile::decode(*bytes);
+    showComments(this, CommentsFile::lines(decoded.text));
     notesTouched = false;
     autoShowNotes();
+    if (decoded.notUtf8())
+        tellSavedAsUtf8(this, notesFilePath, decoded.encoding);
 }
 
 void mainWND::notesSaveLB()
 {
-    if (GLOBAL_VARS::gNotesFileName == kUntitled || notesFilePath.isEmpty()) {
+    // Comments are named by the file they were opened from or saved to, whatever its name:
+    // a file the user saved as "Untitled" is kept up to date like any other.
+    if (notesFilePath.isEmpty()) {
         // Comments that were never written into are nothing to keep.
         const QStringList comments = commentsOf(this);
         const bool empty = std::all_of(comments.begin(), comments.end(), [](const QString& c) { return c.isEmpty(); });
@@ -322,7 +341,11 @@ void mainWND::notesSaveLB()
 
 bool mainWND::notesSaveAsMenu()
 {
-    const QString path = askCommentsName(this, QStringLiteral("Comments Name"), GLOBAL_VARS::gNotesFileName, false);
+    // The new name follows a link only where Link itself could write one: a preset 99 in use
+    // holds the user's values, which no name may overwrite.
+    const bool carriesLink = noteComment(kLinkRow) != kUntitled && !noteTestPresetUsed();
+    const QString path =
+        askCommentsName(this, QStringLiteral("Comments Name"), GLOBAL_VARS::gNotesFileName, false, carriesLink);
     if (path.isEmpty())
         return false;
     if (!DocumentFiles::writeFile(this, path, CommentsFile::write(commentsOf(this), false)))
@@ -330,7 +353,7 @@ bool mainWND::notesSaveAsMenu()
     const QString name = QFileInfo(path).fileName();
     notesFilePath = path;
     GLOBAL_VARS::gNotesFileName = name;
-    if (noteComment(kLinkRow) != kUntitled) {
+    if (carriesLink) {
         notesEmbedFilename(name);
         setCell(notesLB, kLinkRow, name);
     }
@@ -342,6 +365,7 @@ namespace {
 struct PickedComments {
     QString path;
     QStringList comments;
+    CommentsFile::Encoding encoding;
 };
 
 // The comments file the user picks for Open or Merge, read whole; nothing when cancelled or unreadable.
@@ -354,7 +378,8 @@ std::optional<PickedComments> askCommentsFile(mainWND* w)
     const auto bytes = DocumentFiles::readFile(w, path);
     if (!bytes)
         return std::nullopt;
-    return PickedComments{path, CommentsFile::read(*bytes)};
+    const CommentsFile::Decoded decoded = CommentsFile::decode(*bytes);
+    return PickedComments{path, CommentsFile::lines(decoded.text), decoded.encoding};
 }
 } // namespace
 
@@ -369,6 +394,9 @@ bool mainWND::notesOpenFileMenu()
     GLOBAL_VARS::gNotesFileName = QFileInfo(picked->path).fileName();
     GLOBAL_VARS::gMadeNoteChanges = false;
     autoShowNotes();
+    // A merged file is only read; an opened one is written back by the next save.
+    if (picked->encoding != CommentsFile::Encoding::Utf8)
+        tellSavedAsUtf8(this, picked->path, picked->encoding);
     return true;
 }
 

@@ -119,5 +119,7 @@ bool mainWND::OpenSYXFile()
     }
     showDocumentTitle(QFileInfo(path).fileName());
     selectFirstPreset();
+    // The memory now holds the file as it is on disk: changes dropped with "Don't Save" are gone.
+    GLOBAL_VARS::gSetWindowModified(this, false);
     return true;
 }

@@ -85,6 +85,12 @@ void mainWND::fcbBitImport()
                               .arg(QFileInfo(path).fileName(), why));
         return;
     }
+    // A file of no presets has nothing to place: no window with an Import that would do nothing.
+    if (bits->records.empty()) {
+        UI::message(this, QStringLiteral("\"%1\" holds no presets, so there is nothing to import.")
+                              .arg(QFileInfo(path).fileName()));
+        return;
+    }
 
     importWND dialog(this, hasCurrentPreset() ? presetNumber : 0);
     GLOBAL_VARS::gCenterAllWindow(&dialog, this, false);
@@ -107,6 +113,6 @@ void mainWND::fcbBitImport()
         showPresetData();
     GLOBAL_VARS::gSetWindowModified(this, true);
     // Imported comments are kept like typed ones, so quitting does not lose them.
-    if (bits->withComments && entries > 0)
+    if (bits->withComments)
         notesSaveLB();
 }

@@ -92,8 +92,20 @@ QString calcPODPresetFromNumber(int n)
 QByteArray nameText(QByteArrayView name)
 {
     QString text = QString::fromLatin1(name.data(), name.size());
-    text.replace(u'\n', u' ').replace(u'\r', u' ');
+    // Control bytes would reach the list file as they are (a NUL, a bell, an escape) or split
+    // its line: each shows as a blank, and the padding of a real name stays as it is.
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char(' ');
+    }
+    if (text.trimmed().isEmpty())
+        return {};
     return text.toUtf8();
+}
+
+bool namesAnything(const std::vector<QByteArray>& names)
+{
+    return std::any_of(names.begin(), names.end(), [](const QByteArray& name) { return !nameText(name).isEmpty(); });
 }
 
 } // namespace PresetListBuilders

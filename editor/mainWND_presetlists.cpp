@@ -74,6 +74,13 @@ bool mainWND::extractVAMPPresetNames(const QByteArray& data, int kind)
                                          "No preset list was written."));
         return false;
     }
+    // A file that names nothing (another device's dump, a count of 0, blank names) would
+    // only put empty lines over the list the user has.
+    if (!PresetListBuilders::namesAnything(*read)) {
+        UI::message(this, QStringLiteral("No %1 preset names were found in this file. No preset list was written.")
+                              .arg(kind == 2 ? QStringLiteral("Bass V-AMP") : QStringLiteral("V-AMP")));
+        return false;
+    }
     names = std::move(*read);
     return writeList(this, kind == 2 ? QStringLiteral("Bass V-AMP Presets") : QStringLiteral("V-AMP Presets"),
                      PresetListBuilders::vampList(names));

@@ -1,5 +1,5 @@
 // Any bytes as a V-AMP or Bass V-AMP file: the reader stays inside the data, and a file it
-// takes gives a list of exactly 125 lines.
+// takes gives a list of exactly 125 lines with no control byte but its line ends.
 #include "editor/PresetListBuilders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -14,7 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QByteArray& name : *names)
         if (name.size() != 16)
             __builtin_trap();
-    if (PresetListBuilders::vampList(*names).count('\n') != PresetListBuilders::kVampPrograms)
+    const QByteArray list = PresetListBuilders::vampList(*names);
+    if (list.count('\n') != PresetListBuilders::kVampPrograms)
         __builtin_trap();
+    for (char c : list)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F)
+            __builtin_trap();
     return 0;
 }

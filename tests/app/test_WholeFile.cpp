@@ -41,6 +41,9 @@ TEST(WholeFile, ReplacesTheFileWholeOrLeavesTheOldOneAndSaysWhy)
     EXPECT_EQ(WholeFile::write(path, QByteArray()), QString()) << "an empty file is a file";
     EXPECT_EQ(readFile(path), QByteArray());
 
+    // A write past the limit fails with its reason rather than ending the program, as Vorn
+    // arranges at start.
+    WholeFile::ignoreFileSizeSignal();
     writeFile(path, old);
     for (const rlim_t room : {rlim_t(0), rlim_t(1), rlim_t(2999)}) {
         SCOPED_TRACE(room);

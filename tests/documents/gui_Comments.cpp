@@ -201,21 +201,23 @@ TEST(CommentsFiles, LinkedCommentsArriveWithTheData)
     struct Case {
         const char* what;
         std::array<std::uint8_t, 16> record;
-        bool fileExists;
+        const char* file; // the comments file that exists, if any
         QString row99;
         bool commentsRead;
     } cases[] = {
-        {"linked file", named(QStringLiteral("Live")), true, QStringLiteral("Live"), true},
-        {"missing file", named(QStringLiteral("Gone")), false, QStringLiteral("Gone"), false},
-        {"switch on", [] { auto r = named(QStringLiteral("Live")); r[6] |= 0x80; return r; }(), true,
+        {"linked file", named(QStringLiteral("Live")), "Live", QStringLiteral("Live"), true},
+        {"missing file", named(QStringLiteral("Gone")), nullptr, QStringLiteral("Gone"), false},
+        {"switch on", [] { auto r = named(QStringLiteral("Live")); r[6] |= 0x80; return r; }(), "Live",
          QStringLiteral("Untitled"), false},
+        // What Unlink leaves links nothing, even with a file of that name in the folder.
+        {"unlinked", named(QStringLiteral("Untitled")), "Untitled", QStringLiteral("Untitled"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         VornHarness h({.withFcb = false, .prepare = {}});
         auto* w = h.open();
-        if (c.fileExists)
-            writeFile(commentsFolder() + QStringLiteral("/Live"), kMark + "Clean\nCrunch\n");
+        if (c.file)
+            writeFile(commentsFolder() + QLatin1Char('/') + QLatin1String(c.file), kMark + "Clean\nCrunch\n");
         w->setNoteComment(1, QStringLiteral("old"));
         GLOBAL_VARS::gMadeNoteChanges = false;
         h.ui.fileAnswers.push_back(dataFileWith(h.home(), c.record));
@@ -225,6 +227,14 @@ TEST(CommentsFiles, LinkedCommentsArriveWithTheData)
         EXPECT_EQ(w->noteComment(1), c.commentsRead ? QStringLiteral("Crunch") : QString());
         EXPECT_EQ(GLOBAL_VARS::gNotesFileName, c.row99);
         EXPECT_EQ(w->windowContent->width(), c.commentsRead ? 1264 : 932);
+        // Comments that came with no link wait for a file of their own; the linked ones are saved.
+        w->setNoteComment(5, QStringLiteral("typed"));
+        w->timerNOTEkeys_Action();
+        EXPECT_EQ(GLOBAL_VARS::gMadeNoteChanges, !c.commentsRead && c.row99 == QStringLiteral("Untitled"));
+        if (c.file) {
+            EXPECT_EQ(readFile(commentsFolder() + QLatin1Char('/') + QLatin1String(c.file)).contains("typed"),
+                      c.commentsRead);
+        }
     }
 }
 
@@ -304,6 +314,152 @@ TEST(CommentsFiles, SaveAsAndLinkRefuseNamesThatCannotBeLinked)
     w->notesLINK();
     EXPECT_EQ(w->noteComment(99), QStringLiteral("Live"));
     EXPECT_EQ(readFile(folder + QStringLiteral("/Live")), QByteArray(4, '\n') + "four" + QByteArray(95, '\n'));
+}
+
+TEST(CommentsFiles, SaveAsCarriesTheLinkOnlyIntoAFreePreset99)
+{
+    // A preset 99 that holds a real preset after the link was made (an import or an edit):
+    // program change 1 on at 79, both pedals over their whole range.
+    auto inUse = PresetRecord::kAllOff;
+    inUse[0] = 78;
+    inUse[10] = 0;
+    inUse[11] = 127;
+    inUse[13] = 0;
+    inUse[14] = 127;
+    struct Case {
+        const char* what;
+        bool presetInUse;
+        QString row99;    // after Save As "Other"
+        bool modified;    // the data, after Save As
+    } cases[] = {
+        {"preset 99 free", false, QStringLiteral("Other"), true},
+        {"preset 99 holds a preset", true, QStringLiteral("Live"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VornHarness h({.withFcb = false, .prepare = {}});
+        auto* w = h.open();
+        const QString folder = commentsFolder();
+        h.ui.fileAnswers = {folder + QStringLiteral("/Live")};
+        w->notesLINK();
+        ASSERT_EQ(w->noteComment(99), QStringLiteral("Live"));
+        if (c.presetInUse)
+            std::ranges::copy(inUse, preset99().begin());
+        const auto before = GLOBAL_VARS::gFCB;
+        GLOBAL_VARS::gSetWindowModified(w, false);
+        h.ui.fileAnswers = {folder + QStringLiteral("/Other")};
+        ASSERT_TRUE(w->notesSaveAsMenu());
+        EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Other")));
+        EXPECT_EQ(GLOBAL_VARS::gNotesFileName, QStringLiteral("Other"));
+        EXPECT_EQ(w->noteComment(99), c.row99);
+        EXPECT_EQ(GLOBAL_VARS::gMadeChanges, c.modified);
+        if (c.presetInUse) {
+            EXPECT_EQ(GLOBAL_VARS::gFCB, before) << "no byte of the preset changes";
+        } else {
+            EXPECT_EQ(CommentsLink::linkedName(preset99()), QStringLiteral("Other"));
+        }
+    }
+}
+
+TEST(CommentsFiles, UntitledNamesAFileButNeverALink)
+{
+    const QString refused = QStringLiteral("\"Untitled\" means that no comments file is linked. Please choose another name.");
+    struct Case {
+        const char* what;
+        bool linkedFirst; // to "Live"
+        bool saveAs;      // Save As…; otherwise Link
+        bool refused;     // "Untitled" asked for again
+    } cases[] = {
+        {"Save As, nothing linked", false, true, false},
+        {"Save As while linked", true, true, true},
+        {"Link", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VornHarness h({.withFcb = false, .prepare = {}});
+        auto* w = h.open();
+        const QString untitled = commentsFolder() + QStringLiteral("/Untitled");
+        if (c.linkedFirst) {
+            h.ui.fileAnswers = {commentsFolder() + QStringLiteral("/Live")};
+            w->notesLINK();
+            ASSERT_EQ(w->noteComment(99), QStringLiteral("Live"));
+        }
+        h.ui.boxes.clear();
+        h.ui.fileAnswers = {untitled};
+        if (c.refused)
+            h.ui.fileAnswers.push_back(commentsFolder() + QStringLiteral("/Other"));
+        if (c.saveAs)
+            w->notesSaveAsMenu();
+        else
+            w->notesLINK();
+        EXPECT_EQ(h.ui.boxTexts(), c.refused ? QStringList{refused} : QStringList());
+        EXPECT_EQ(QFile::exists(untitled), !c.refused);
+        EXPECT_EQ(GLOBAL_VARS::gNotesFileName, c.refused ? QStringLiteral("Other") : QStringLiteral("Untitled"));
+        EXPECT_EQ(w->noteComment(99), c.refused ? QStringLiteral("Other") : QStringLiteral("Untitled"));
+        if (c.refused)
+            continue;
+        // Saved under "Untitled", the comments are kept in that file from then on.
+        w->setNoteComment(3, QStringLiteral("kept"));
+        w->timerNOTEkeys_Action();
+        EXPECT_EQ(readFile(untitled), kMark + "\n\n\nkept" + QByteArray(96, '\n'));
+        EXPECT_FALSE(GLOBAL_VARS::gMadeNoteChanges);
+    }
+}
+
+TEST(CommentsFiles, FilesInOtherEncodingsKeepEveryCharacter)
+{
+    const QString cafe = QStringLiteral("Caf\u00e9 cr\u00e8me \u20ac \u201cquoted\u201d");
+    const auto utf16 = [&](bool littleEndian) {
+        QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (QChar ch : cafe + QStringLiteral("\r\nsecond\r\n")) {
+            const char lo = char(ch.unicode() & 0xFF), hi = char(ch.unicode() >> 8);
+            bytes += littleEndian ? QByteArray(1, lo) + hi : QByteArray(1, hi) + lo;
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* encoding; // named in the one message; none for UTF-8
+    } cases[] = {
+        {"UTF-8", cafe.toUtf8() + "\nsecond\n", nullptr},
+        {"UTF-8 with its mark", kMark + cafe.toUtf8() + "\nsecond\n", nullptr},
+        {"Windows-1252", "Caf\xE9 cr\xE8me \x80 \x93quoted\x94\nsecond\n", "Windows-1252 (Western European)"},
+        {"UTF-16 little-endian", utf16(true), "UTF-16 (little-endian)"},
+        {"UTF-16 big-endian", utf16(false), "UTF-16 (big-endian)"},
+    };
+    for (bool linked : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (linked ? ", linked reading" : ", Comments > Open"));
+            VornHarness h({.withFcb = false, .prepare = {}});
+            auto* w = h.open();
+            const QString file = commentsFolder() + QStringLiteral("/Set");
+            writeFile(file, c.bytes);
+            h.ui.boxes.clear();
+            if (linked) {
+                h.ui.fileAnswers.push_back(dataFileWith(h.home(), named(QStringLiteral("Set"))));
+                w->_FileOpen_Action();
+            } else {
+                h.ui.fileAnswers.push_back(file);
+                ASSERT_TRUE(w->notesOpenFileMenu());
+            }
+            EXPECT_EQ(w->noteComment(0), cafe);
+            EXPECT_EQ(w->noteComment(1), QStringLiteral("second"));
+            EXPECT_EQ(readFile(file), c.bytes) << "reading changes nothing";
+            if (c.encoding) {
+                EXPECT_EQ(h.ui.boxTexts(),
+                          QStringList{QStringLiteral("\"Set\" is written in %1. Its comments are shown as they are and "
+                                                     "will be saved as UTF-8.")
+                                          .arg(QLatin1String(c.encoding))});
+            } else {
+                EXPECT_TRUE(h.ui.boxes.empty());
+            }
+            // The next save writes UTF-8, every character as it was.
+            w->setNoteComment(2, QStringLiteral("\u00fcber"));
+            w->timerNOTEkeys_Action();
+            EXPECT_EQ(readFile(file), kMark + cafe.toUtf8() + "\nsecond\n\xC3\xBC" "ber" + QByteArray(97, '\n'));
+        }
+    }
 }
 
 TEST(CommentsFiles, CancelledLinkChangesNothing)

@@ -194,21 +194,34 @@ TEST(FcbBitsImport, CommentsOnlyFromAFileThatHasThemAndNothingOnCancel)
     EXPECT_FALSE(GLOBAL_VARS::gMadeNoteChanges);
 }
 
-TEST(FcbBitsImport, AnUnreadableFileOpensNoDialog)
+TEST(FcbBitsImport, AFileThatCannotBeImportedOpensNoDialog)
 {
-    VornHarness h({.withFcb = false, .prepare = {}});
-    auto* w = h.open();
-    choosePreset(w, 3);
-    GLOBAL_VARS::gSetWindowModified(w, false);
-    const auto before = GLOBAL_VARS::gFCB;
-    const QString file = h.home() + QStringLiteral("/bad.fpp");
-    writeFile(file, QByteArray::fromHex("0002" "00" "0000") + QByteArray(20, '\x01')); // one record and a half
-    h.ui.fileAnswers.push_back(file);
-    w->_FileImportFCBBits_Action();
-    EXPECT_TRUE(h.ui.dialogs.empty());
-    ASSERT_EQ(h.ui.boxes.size(), 1u);
-    EXPECT_EQ(h.ui.boxes[0].text,
-              QStringLiteral("\"bad.fpp\" is not an FCB-Bits file Vorn can import: it ends before its last entry."));
-    EXPECT_EQ(GLOBAL_VARS::gFCB, before);
-    EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
+    struct Case {
+        const char* what;
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    } cases[] = {
+        {"one record and a half", "bad.fpp", QByteArray::fromHex("0002" "00" "0000") + QByteArray(20, '\x01'),
+         "\"bad.fpp\" is not an FCB-Bits file Vorn can import: it ends before its last entry."},
+        {"no entries", "empty.fpp", QByteArray::fromHex("0000" "01" "0004") + "none",
+         "\"empty.fpp\" holds no presets, so there is nothing to import."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VornHarness h({.withFcb = false, .prepare = {}});
+        auto* w = h.open();
+        choosePreset(w, 3);
+        GLOBAL_VARS::gSetWindowModified(w, false);
+        const auto before = GLOBAL_VARS::gFCB;
+        const QString file = h.home() + QLatin1Char('/') + QLatin1String(c.name);
+        writeFile(file, c.bytes);
+        h.ui.fileAnswers.push_back(file);
+        w->_FileImportFCBBits_Action();
+        EXPECT_TRUE(h.ui.dialogs.empty());
+        ASSERT_EQ(h.ui.boxes.size(), 1u);
+        EXPECT_EQ(h.ui.boxes[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(GLOBAL_VARS::gFCB, before);
+        EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
+    }
 }

@@ -2,6 +2,7 @@
 // write stop short as a full disk does, and holds for root too, whom a read-only folder does
 // not stop. Every kind of file Vorn saves keeps its old contents whole and says so once.
 
+#include "app/App.h"
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
 #include "app/PreferencesFile.h"
@@ -54,6 +55,17 @@ TEST(FullDisk, EverySaveKeepsTheOldFileWholeAndSaysSoOnce)
              return h.w->notesSaveAsMenu();
          },
          "Unable to save \"Live\""},
+        // The save two seconds after the last key, into the comments file that was opened.
+        {"comments auto-save", "Set", DataFolders::kComments, oldComments,
+         [](VornHarness& h, const QString& path) {
+             h.ui.fileAnswers.push_back(path);
+             if (!h.w->notesOpenFileMenu())
+                 return true;
+             h.w->setNoteComment(4, QString(200, QLatin1Char('x')));
+             h.w->timerNOTEkeys_Action();
+             return !GLOBAL_VARS::gMadeNoteChanges;
+         },
+         "Unable to save \"Set\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,4 +120,24 @@ TEST(FullDisk, PreferencesAtQuitKeepTheOldFileAndSaySo)
     EXPECT_EQ(readFile(preferencesPath()), before);
     ASSERT_EQ(h.ui.boxes.size(), 1u);
     EXPECT_TRUE(h.ui.boxes[0].text.startsWith(QStringLiteral("Unable to save Vorn Preferences.")));
+}
+
+TEST(FullDisk, ReferenceListsSeededAtStartAreReportedNotFatal)
+{
+    VornHarness h({.withFcb = false, .prepare = {}});
+    ASSERT_TRUE(QDir(DataFolders::vornFolder()).removeRecursively());
+    auto* app = qobject_cast<App*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    h.ui.boxes.clear();
+    {
+        FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.set());
+        app->Event_Open();
+    }
+    ASSERT_EQ(h.ui.boxes.size(), 1u) << "the problems of the start are said in one box";
+    EXPECT_TRUE(h.ui.boxes[0].text.startsWith(QStringLiteral("Unable to save "))) << h.ui.boxes[0].text.toStdString();
+    EXPECT_TRUE(h.ui.boxes[0].text.contains(QStringLiteral("File too large"))) << "the system's own reason";
+    // What could not be seeded is left for the next start.
+    EXPECT_TRUE(QFileInfo(DataFolders::folder(DataFolders::kComments)).isDir());
+    EXPECT_TRUE(filesIn(DataFolders::folder(DataFolders::kPresetReference)).isEmpty());
 }

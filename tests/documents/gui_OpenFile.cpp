@@ -149,6 +149,9 @@ TEST(OpenFile, ModifiedDataAreSavedOrKeptFirst)
         ASSERT_GE(h.ui.boxes.size(), 1u);
         EXPECT_TRUE(h.ui.boxes[0].text.startsWith(QStringLiteral("Do you want to save changes to this document")));
         EXPECT_EQ(GLOBAL_VARS::gFCB[0], c.opened ? 0x00 : 0x44);
+        // An opened file is shown as it is on disk; data kept in place stay marked.
+        EXPECT_EQ(GLOBAL_VARS::gMadeChanges, !c.opened);
+        EXPECT_EQ(w->isWindowModified(), !c.opened);
         EXPECT_EQ(QFile::exists(saved), c.answer == Save && !c.dialogCancelled);
         if (QFile::exists(saved)) {
             EXPECT_EQ(readFile(saved).left(1600), QByteArray(1600, '\x44'));

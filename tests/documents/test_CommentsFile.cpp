@@ -84,3 +84,47 @@ TEST(CommentsFile, MarksInsideCommentsNeitherGrowNorShift)
     EXPECT_EQ(comments[1], QStringLiteral("b"));
     EXPECT_EQ(CommentsFile::read(CommentsFile::write(comments, true)), comments);
 }
+
+TEST(CommentsFile, EncodingByMarkThenUtf8ThenWindows1252)
+{
+    using E = CommentsFile::Encoding;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+        E encoding;
+    } cases[] = {
+        {"empty", {}, {}, E::Utf8},
+        {"ASCII", "plain\n", QStringLiteral("plain\n"), E::Utf8},
+        {"UTF-8", "Caf\xC3\xA9 \xE2\x82\xAC\n", QStringLiteral("Caf\u00e9 \u20ac\n"), E::Utf8},
+        {"UTF-8 mark", kMark + "Caf\xC3\xA9", QStringLiteral("Caf\u00e9"), E::Utf8},
+        {"Latin-1", "Caf\xE9 cr\xE8me", QStringLiteral("Caf\u00e9 cr\u00e8me"), E::Windows1252},
+        // 80-9F are Windows-1252's own; its five unassigned codes stay as their own characters.
+        {"Windows-1252 high codes", "\x80\x81\x8A\x8D\x8F\x90\x93\x94\x9D\x9F\xA0\xFF",
+         QStringLiteral("\u20ac\u0081\u0160\u008d\u008f\u0090\u201c\u201d\u009d\u0178\u00a0\u00ff"), E::Windows1252},
+        {"UTF-8 cut short at the end", "Caf\xC3", QStringLiteral("Caf\u00c3"), E::Windows1252},
+        {"UTF-8 mark, then Latin-1", kMark + "Caf\xE9", QStringLiteral("Caf\u00e9"), E::Windows1252},
+        {"UTF-16 LE", QByteArray("\xFF\xFE" "C\0a\0f\0\xE9\0\xAC\x20", 12), QStringLiteral("Caf\u00e9\u20ac"),
+         E::Utf16LE},
+        {"UTF-16 BE", QByteArray("\xFE\xFF" "\0C\0a\0f\0\xE9\x20\xAC", 12), QStringLiteral("Caf\u00e9\u20ac"),
+         E::Utf16BE},
+        // A pair is one character; a half of one is no character and reads as a replacement.
+        {"UTF-16 pair and halves", QByteArray("\xFF\xFE" "\x3C\xD8\xB5\xDF" "\x00\xDF" "a\0" "\x3D\xD8", 12),
+         QStringLiteral("\U0001F3B5\ufffda\ufffd"), E::Utf16LE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CommentsFile::Decoded d = CommentsFile::decode(c.bytes);
+        EXPECT_EQ(d.text, c.text);
+        EXPECT_EQ(d.encoding, c.encoding);
+        EXPECT_EQ(d.notUtf8(), c.encoding != E::Utf8);
+        // Written back as UTF-8 and read again, every character is the same.
+        const QStringList comments = CommentsFile::read(c.bytes);
+        EXPECT_EQ(CommentsFile::read(CommentsFile::write(comments, true)), comments);
+        EXPECT_EQ(CommentsFile::decode(CommentsFile::write(comments, false)).encoding, E::Utf8);
+    }
+    const QStringList utf16 = CommentsFile::read(QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0", 10));
+    ASSERT_EQ(utf16.size(), 99);
+    EXPECT_EQ(utf16[0], QStringLiteral("a"));
+    EXPECT_EQ(utf16[1], QStringLiteral("b")) << "UTF-16 lines end where their characters do";
+}

@@ -167,6 +167,33 @@ TEST(ReferencePopup, NothingToLoadGivesAnEmptyList)
     }
 }
 
+// The Whammy DT list as the start seeds it and the window shows it: the manual's names, with
+// the Drop Tune side's word "SHIFT", active and bypassed, the Shift Down runs counted backwards.
+TEST(BuiltInReferenceLists, WhammyRowsAsTheManualNamesThem)
+{
+    VornHarness h;
+    ASSERT_TRUE(GLOBAL_VARS::gSetupSupportFolders().isEmpty());
+    auto* w = h.open();
+    const int list = w->refFilePU->findText("Digitech Whammy Presets");
+    ASSERT_GE(list, 0);
+    w->refFilePU->setCurrentIndex(list);
+    ASSERT_EQ(w->referenceLB->rowCount(), 78);
+    const std::pair<int, const char*> rows[] = {
+        {1, "WHAMMY 2 OCT UP (active)"},
+        {42, "HARMONY OCT DN/OCT UP (bypassed)"},
+        {43, "DROP TUNE SHIFT UP 1 semitone (active)"},
+        {51, "DROP TUNE SHIFT UP 1 octave + dry (active)"},
+        {52, "DROP TUNE SHIFT DOWN 1 octave + dry (active)"},
+        {60, "DROP TUNE SHIFT DOWN 1 semitone (active)"},
+        {61, "DROP TUNE SHIFT UP 1 semitone (bypassed)"},
+        {78, "DROP TUNE SHIFT DOWN 1 semitone (bypassed)"},
+    };
+    for (const auto& [number, name] : rows)
+        EXPECT_EQ(rowCells(w->referenceLB, number - 1).mid(0, 2), QStringList({QString::number(number), name}));
+    for (int number = 43; number <= 78; ++number)
+        EXPECT_TRUE(rowCells(w->referenceLB, number - 1)[1].startsWith("DROP TUNE SHIFT ")) << number;
+}
+
 TEST(ReferenceDrag, RowCarriesItsListsTypeAndOnlyOurOwnRowIsTaken)
 {
     VornHarness h;
@@ -256,6 +283,20 @@ TEST(CreatePresetList, FilesThatCannotBeMadeIntoAList)
     writeFile(programs + "/V-AMP Presets", "1,Kept\n");
     writeFile(programs + "/Line 6 PODxt Presets", "1,Kept,1A\n");
     const QByteArray whole = vampFile(false, 10, "Cut");
+    // An FCB1010 dump chosen by mistake: as in a unit's own dumps, the bytes where a V-AMP file
+    // has its count and record length are 0 (preset 1 sends program 0).
+    DumpCodec::Dump dump{};
+    std::array<std::uint8_t, 1600> presets{};
+    std::fill(presets.begin() + 16, presets.end(), 0x22);
+    DumpCodec::build(dump, presets, std::array<std::uint8_t, 10>{}, std::array<std::uint8_t, 22>{}, 1);
+    // A V-AMP file whose every name is the given bytes.
+    const auto allNamed = [](bool bass, int count, const QByteArray& name) {
+        QByteArray file = vampFile(bass, count, "x");
+        for (int k = 0; k < count; ++k)
+            file.replace(9 + k * 64 + (bass ? 40 : 32), 16, name.leftJustified(16, ' '));
+        return file;
+    };
+    const QByteArray dumpFile(reinterpret_cast<const char*>(dump.data()), qsizetype(dump.size()));
     struct Case {
         const char* what;
         const char* item;
@@ -266,6 +307,15 @@ TEST(CreatePresetList, FilesThatCannotBeMadeIntoAList)
         {"V-AMP header cut", "CreatePresetListBehringerVAMP", whole.left(8), "shorter than its header says"},
         {"V-AMP records cut", "CreatePresetListBehringerVAMP", whole.left(9 + 9 * 64 + 10),
          "shorter than its header says"},
+        {"nine zero bytes", "CreatePresetListBehringerVAMP", QByteArray(9, '\0'), "No V-AMP preset names were found"},
+        {"a count of 0", "CreatePresetListBehringerVAMP", vampFile(false, 0, "None"), "No V-AMP preset names were found"},
+        {"blank names", "CreatePresetListBehringerVAMP", allNamed(false, 3, QByteArray(16, ' ')),
+         "No V-AMP preset names were found"},
+        {"control bytes as names", "CreatePresetListBehringerVAMP", allNamed(false, 3, QByteArray("\x07\x1B\x01\0\x7F", 5)),
+         "No V-AMP preset names were found"},
+        {"blank Bass V-AMP names", "CreatePresetListBehringerVAMP", allNamed(true, 2, QByteArray()),
+         "No Bass V-AMP preset names were found"},
+        {"an FCB1010 dump", "CreatePresetListBehringerVAMP", dumpFile, "No V-AMP preset names were found"},
         {"missing PODxt file", "CreatePresetListLine6PODxt", {}, "Unable to read in.syx"},
         {"no PODxt marker", "CreatePresetListLine6PODxt", "no presets here", "No PODxt presets were found in in.syx"},
     };

@@ -91,17 +91,56 @@ TEST(VampReader, ListHasOneLineForEachOf125Programs)
 
 TEST(VampReader, NameBytesAsText)
 {
-    QByteArray file = vampFile(VampKind::VAmp, 2, 48);
-    file.replace(9 + 32, 16, QByteArray(16, ' '));
-    file.replace(9 + 48 + 32, 16, QByteArray("Br\xFCll\nA\rB,C").leftJustified(16, '\0'));
+    // Each byte is the character of its code; control bytes become blanks so the row stays
+    // whole and holds no hidden bytes; blanks alone are no name.
+    struct Case {
+        const char* what;
+        QByteArray name; // the 16 bytes in the file
+        QByteArray text; // the name in the list
+    } cases[] = {
+        {"padded name", QByteArray("Clean").leftJustified(16, ' '), QByteArray("Clean").leftJustified(16, ' ')},
+        {"line breaks and a byte above 127", QByteArray("Br\xFCll\nA\rB,C").leftJustified(16, '\0'),
+         QByteArray("Br\xC3\xBCll A B,C").leftJustified(17, ' ')},
+        {"bell, escape and delete", QByteArray("A\x07" "B\x1B" "C\x7F" "D\x1F").leftJustified(16, ' '),
+         QByteArray("A B C D ").leftJustified(16, ' ')},
+        {"16 blanks", QByteArray(16, ' '), {}},
+        {"16 zero bytes", QByteArray(16, '\0'), {}},
+        {"control bytes and blanks only", QByteArray("\x01\x1F \x7F\t").leftJustified(16, '\0'), {}},
+    };
+    QByteArray file = vampFile(VampKind::VAmp, int(std::size(cases)), 48);
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+        file.replace(qsizetype(9 + 48 * k + 32), 16, cases[k].name);
     const auto names = PresetListBuilders::readVampNames(file, VampKind::VAmp);
     ASSERT_TRUE(names);
+    ASSERT_EQ(names->size(), std::size(cases));
     const auto l = lines(PresetListBuilders::vampList(*names));
-    ASSERT_GE(l.size(), 3);
-    EXPECT_EQ(l[0], "1," + QByteArray(16, ' ')) << "a name of 16 blanks stays as it is";
-    // Each byte is the character of its code; line breaks become blanks so the row stays whole.
-    EXPECT_EQ(l[1], QByteArray("2,Br\xC3\xBCll A B,C").append(QByteArray(5, '\0')));
-    EXPECT_EQ(l[2], "3,");
+    ASSERT_GE(l.size(), qsizetype(std::size(cases)) + 1);
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].what);
+        EXPECT_EQ(names->at(k), cases[k].name) << "the name is read unchanged";
+        EXPECT_EQ(l[qsizetype(k)], QByteArray::number(qulonglong(k + 1)) + ',' + cases[k].text);
+        // A PODxt name is written the same way, between its number and its channel.
+        const auto p = lines(PresetListBuilders::podxtList({cases[k].name}));
+        ASSERT_EQ(p.size(), 3);
+        EXPECT_EQ(p[2], "1," + cases[k].text + ",1A");
+    }
+    EXPECT_EQ(l[qsizetype(std::size(cases))], QByteArray::number(qulonglong(std::size(cases) + 1)) + ',');
+}
+
+TEST(VampReader, FilesThatNameNothing)
+{
+    struct Case {
+        const char* what;
+        std::vector<QByteArray> names;
+        bool namesAnything;
+    } cases[] = {
+        {"no names", {}, false},
+        {"blank and empty names", {QByteArray(16, ' '), QByteArray(), QByteArray(16, '\0')}, false},
+        {"control bytes only", {QByteArray("\x07\x1B\x7F\n")}, false},
+        {"one name among blanks", {QByteArray(16, ' '), QByteArray("  x").leftJustified(16, ' ')}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PresetListBuilders::namesAnything(c.names), c.namesAnything) << c.what;
 }
 
 TEST(VampReader, FilesShorterThanTheirHeaderSays)
