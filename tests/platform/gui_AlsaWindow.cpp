@@ -131,12 +131,16 @@ TEST(AlsaWindow, LoopbackTestOverMidiThroughInEveryStyle)
 
 TEST(AlsaWindow, AnInterfaceUnpluggedAndPluggedBackIsUsedAgain)
 {
-    VornHarness h(onAlsa());
+    // Another interface stays plugged in: with ours away it becomes the first row, and ours
+    // comes back after it in the kernel's order, so only its name finds it again.
+    VornHarness h(onAlsa(true, [](FakeSequencerKernel& k) { k.plugInterface("Other Interface", "Other MIDI 1", 21); }));
     h.fcb->fillMemory(3);
     auto* w = h.open();
     identifyAndReceive(h);
     ASSERT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
     const QString chosen = w->midiOutPortPU->currentText();
+    ASSERT_EQ(chosen, QStringLiteral("USB MIDI Interface:USB MIDI Interface MIDI 1"));
+    w->midiCHPU->setCurrentIndex(4);
 
     h.kernel->unplug(h.interfaceClient);
     h.settle();
@@ -150,6 +154,7 @@ TEST(AlsaWindow, AnInterfaceUnpluggedAndPluggedBackIsUsedAgain)
     EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface back"));
     EXPECT_EQ(w->midiOutPortPU->currentText(), chosen);
     EXPECT_EQ(w->midiInPortPU->currentText(), chosen);
+    EXPECT_EQ(w->midiCHPU->currentIndex(), 4) << "the device number stays as chosen";
     h.fcb->clearRecords();
     h.fcb->fillMemory(8);
     w->butReceive_Action();
