@@ -3,6 +3,7 @@
 
 #include "app/GLOBAL_VARS.h"
 #include "app/MenuBar1.h"
+#include "app/prefsWND.h"
 #include "loopback/loopbackWND.h"
 #include "tests/support/VornHarness.h"
 
@@ -163,6 +164,27 @@ TEST(AlsaWindow, AnInterfaceUnpluggedAndPluggedBackIsUsedAgain)
     EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
     EXPECT_TRUE(std::equal(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), h.fcb->presets().begin()));
     EXPECT_TRUE(h.ui.boxes.empty()) << qPrintable(h.ui.boxTexts().join('|'));
+}
+
+TEST(AlsaWindow, PreferencesListThePortsPresentWhenTheyOpen)
+{
+    VornHarness h(onAlsa());
+    auto* w = h.open();
+    h.kernel->plugInterface("Late Interface", "Late MIDI 1");
+    h.settle();
+    QStringList listed;
+    h.ui.dialogAnswers.push_back([&listed](QDialog* d) {
+        auto* prefs = qobject_cast<prefsWND*>(d);
+        EXPECT_NE(prefs, nullptr);
+        if (prefs)
+            for (int row = 0; row < prefs->midiOutPortPU->count(); ++row)
+                listed << prefs->midiOutPortPU->itemText(row);
+        return 0;
+    });
+    w->_FilePreferences_Action();
+    EXPECT_TRUE(listed.contains(QStringLiteral("Late Interface:Late MIDI 1"))) << qPrintable(listed.join('|'));
+    EXPECT_EQ(w->midiOutPortPU->currentText(), QStringLiteral("USB MIDI Interface:USB MIDI Interface MIDI 1"))
+        << "a new port does not change the choice";
 }
 
 TEST(AlsaWindow, APermissionFailureIsNamed)
