@@ -14,8 +14,7 @@ VornHarness::VornHarness()
 {
 }
 
-VornHarness::VornHarness(Options options)
-    : ui(ScriptedInteraction::install())
+void VornHarness::useOwnHome()
 {
     oldHome = qgetenv("HOME");
     qputenv("HOME", m_home.path().toUtf8());
@@ -24,6 +23,12 @@ VornHarness::VornHarness(Options options)
     Paths::setResourcesFolderOverride(QStringLiteral(VORN_SOURCE_DIR "/Resources"));
     GLOBAL_VARS::gResetState();
     DefaultImage::resetForTests();
+}
+
+VornHarness::VornHarness(Options options)
+    : ui(ScriptedInteraction::install())
+{
+    useOwnHome();
     auto network = std::make_unique<VirtualMidiService>();
     net = network.get();
     MidiServices::install(std::move(network));
@@ -36,13 +41,7 @@ VornHarness::VornHarness(Options options)
 VornHarness::VornHarness(OnAlsa options)
     : ui(ScriptedInteraction::install())
 {
-    oldHome = qgetenv("HOME");
-    qputenv("HOME", m_home.path().toUtf8());
-    QDir().mkpath(debugFolder());
-    MyMidiPort::setDebugFolderOverride(debugFolder());
-    Paths::setResourcesFolderOverride(QStringLiteral(VORN_SOURCE_DIR "/Resources"));
-    GLOBAL_VARS::gResetState();
-    DefaultImage::resetForTests();
+    useOwnHome();
     kernel = std::make_unique<FakeSequencerKernel>();
     kernel->setStepPerReading(100);
     kernel->addMidiThrough();

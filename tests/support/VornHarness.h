@@ -73,6 +73,9 @@ public:
     // and starts from an unmodified document.
     void showPreset(int preset);
 
+    // A private home folder and the program's state as at a fresh start.
+    void useOwnHome();
+
     QTemporaryDir m_home;
     ScriptedInteraction& ui;
     VirtualMidiService* net = nullptr; // owned by the MIDI seam; none on ALSA
