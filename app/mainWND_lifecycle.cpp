@@ -105,6 +105,7 @@ void mainWND::Event_Open()
     if (midiClient) {
         setupMidiSources();
         setupMidiDestinations();
+        watchMidiPorts();
     }
     bankNumber = 0;
     setupSliders();

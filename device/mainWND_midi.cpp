@@ -74,7 +74,8 @@ void mainWND::openMidiClientListen()
 {
     midiClient = midi().createClient(QStringLiteral("DUDEZI"));
     if (*midiClient != 0) {
-        UI::message(this, QStringLiteral("MidiClient Init failed: ") + QString::number(*midiClient));
+        UI::message(this, QStringLiteral("MidiClient Init failed: ") + QString::number(*midiClient) +
+                              MidiError::clientFailureHint(*midiClient));
         showNoMidi();
         return;
     }

@@ -212,6 +212,10 @@ public:
     QString midiOutChoice() const;
     QString keptMidiIn;
     QString keptMidiOut;
+    // ---- Ports that come and go (device/mainWND_ports.cpp)
+    void watchMidiPorts();
+    void midiPortsChanged();
+    bool chosenPortsMissing = false;
 
     // ---- MIDI input port (device/mainWND_midi.cpp)
     void emptyMidiBuffer();

@@ -110,7 +110,7 @@ bool offered(const PortInfo& port, int ownClient, unsigned int wanted)
 {
     if (port.client == SND_SEQ_CLIENT_SYSTEM || port.client == ownClient)
         return false;
-    if ((port.capability & wanted) != wanted || (port.capability & SND_SEQ_PORT_CAP_NO_EXPORT) != 0)
+    if ((port.capability & wanted) != wanted || (port.capability & (SND_SEQ_PORT_CAP_NO_EXPORT | kPortCapInactive)) != 0)
         return false;
     return (port.type & (SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_SYNTH | SND_SEQ_PORT_TYPE_APPLICATION))
            != 0;

@@ -62,6 +62,9 @@ private:
     int m_error = 0;
 };
 
+// The kernel's flag for a port that exists but is not in use; older alsa-lib headers do not name it.
+constexpr unsigned int kPortCapInactive = 1u << 8;
+
 // A sequencer port as the filter sees it.
 struct PortInfo {
     int client = 0;
@@ -71,7 +74,7 @@ struct PortInfo {
 };
 
 // Whether a port is offered: not the sequencer's own system client (timer and announcements),
-// not a port of our own client, exported, a MIDI port, and open for what is wanted
+// not a port of our own client, exported, active, a MIDI port, and open for what is wanted
 // (SND_SEQ_PORT_CAP_READ | SUBS_READ for a source, WRITE | SUBS_WRITE for a destination).
 // "Midi Through" is a port like any other here; it only never becomes the default choice.
 bool offered(const PortInfo& port, int ownClient, unsigned int wanted);

@@ -3,12 +3,13 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
-#include <alsa/asoundlib.h>
 #include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <map>
 #include <set>
 #include <utility>
@@ -16,16 +17,10 @@
 
 namespace {
 
-// How often a send that finds the sequencer's output full waits for room (20 ms each).
-constexpr int kOutputRetries = 100;
-
-struct SeqCloser {
-    void operator()(snd_seq_t* seq) const { snd_seq_close(seq); }
-};
-
 struct Address {
     int client = -1;
     int port = -1;
+    bool operator==(const Address&) const = default;
 };
 
 std::optional<Address> addressOf(MidiObjectRef ref)
@@ -36,10 +31,32 @@ std::optional<Address> addressOf(MidiObjectRef ref)
     return Address{static_cast<int>(id / 256), static_cast<int>(id % 256)};
 }
 
+bool isAnnouncement(const snd_seq_event_t& ev)
+{
+    switch (ev.type) {
+    case SND_SEQ_EVENT_CLIENT_START:
+    case SND_SEQ_EVENT_CLIENT_EXIT:
+    case SND_SEQ_EVENT_CLIENT_CHANGE:
+    case SND_SEQ_EVENT_PORT_START:
+    case SND_SEQ_EVENT_PORT_EXIT:
+    case SND_SEQ_EVENT_PORT_CHANGE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 struct AlsaMidiService::Impl {
-    std::unique_ptr<snd_seq_t, SeqCloser> seq;
+    struct Incoming {
+        int port = 0;
+        MidiEndpointRef from = 0;
+        MidiPacketList list;
+    };
+
+    Opener opener;
+    std::unique_ptr<AlsaSequencer> seq;
     std::unique_ptr<AlsaEventCoding::Coder> coder;
     int client = -1;
     int error = MidiError::NoError;
@@ -50,45 +67,48 @@ struct AlsaMidiService::Impl {
     std::vector<MidiEndpointRef> sources;
     std::vector<MidiEndpointRef> destinations;
 
+    // The destination our output port is subscribed to.
+    std::optional<Address> target;
+    // When what has been handed over so far will have left on the wire.
+    std::int64_t wireFreeAt = 0;
+    // Since when the kernel refuses output; -1 while it takes it.
+    std::int64_t stalledSince = -1;
+
+    // Input read while output was handed over, waiting for the event loop.
+    std::deque<Incoming> incoming;
+    bool portsDirty = false;
+    bool deliveryQueued = false;
+    PortsChangedCallback portsChanged;
+    QObject context; // owns the queued deliveries, which end with it
+
     ~Impl()
     {
         // The notifier watches the sequencer's descriptor: it goes before the sequencer closes.
         notifier.reset();
     }
 
-    std::vector<MidiEndpointRef> list(unsigned int caps) const
+    std::vector<AlsaPortEntry> offeredPorts(unsigned int caps) const
     {
-        std::vector<MidiEndpointRef> found;
+        std::vector<AlsaPortEntry> found;
         if (!seq)
             return found;
-        snd_seq_client_info_t* cinfo = nullptr;
-        snd_seq_port_info_t* pinfo = nullptr;
-        snd_seq_client_info_alloca(&cinfo);
-        snd_seq_port_info_alloca(&pinfo);
-        snd_seq_client_info_set_client(cinfo, -1);
-        while (snd_seq_query_next_client(seq.get(), cinfo) >= 0) {
-            const int c = snd_seq_client_info_get_client(cinfo);
-            snd_seq_port_info_set_client(pinfo, c);
-            snd_seq_port_info_set_port(pinfo, -1);
-            while (snd_seq_query_next_port(seq.get(), pinfo) >= 0) {
-                const AlsaEventCoding::PortInfo port{c, snd_seq_port_info_get_port(pinfo),
-                                                     snd_seq_port_info_get_capability(pinfo),
-                                                     snd_seq_port_info_get_type(pinfo)};
-                if (AlsaEventCoding::offered(port, client, caps))
-                    found.push_back(refOf(port.client, port.port));
-            }
+        for (AlsaPortEntry& p : seq->ports()) {
+            const AlsaEventCoding::PortInfo info{p.client, p.port, p.capability, p.type};
+            if (AlsaEventCoding::offered(info, client, caps))
+                found.push_back(std::move(p));
         }
         return found;
     }
 
-    bool portExists(const Address& a) const
+    std::vector<MidiEndpointRef> list(unsigned int caps) const
     {
-        if (!seq || a.client < 0)
-            return false;
-        snd_seq_port_info_t* pinfo = nullptr;
-        snd_seq_port_info_alloca(&pinfo);
-        return snd_seq_get_any_port_info(seq.get(), a.client, a.port, pinfo) >= 0;
+        std::vector<MidiEndpointRef> refs;
+        for (const AlsaPortEntry& p : offeredPorts(caps))
+            refs.push_back(refOf(p.client, p.port));
+        return refs;
     }
+
+    bool portExists(const Address& a) const { return seq && a.client >= 0 && seq->port(a.client, a.port); }
 
     // Our own port behind a ref, when it is one of the given kind.
     std::optional<int> ownPort(MidiPortRef ref, bool input) const
@@ -100,34 +120,120 @@ struct AlsaMidiService::Impl {
         return known ? std::optional<int>(a->port) : std::nullopt;
     }
 
-    void waitWritable() const
+    // Subscribes our output port to the destination, dropping the subscription to an earlier one.
+    int connectOutput(int port, const Address& to)
     {
-        const int count = snd_seq_poll_descriptors_count(seq.get(), POLLOUT);
-        if (count <= 0)
-            return;
-        std::vector<pollfd> fds(static_cast<std::size_t>(count));
-        const int got = snd_seq_poll_descriptors(seq.get(), fds.data(), static_cast<unsigned int>(count), POLLOUT);
-        if (got > 0)
-            ::poll(fds.data(), static_cast<nfds_t>(got), 20);
+        // An announcement that the destination went away may be waiting: it ends the subscription.
+        readInput();
+        if (target && *target == to && portExists(to))
+            return MidiError::NoError;
+        if (target) {
+            // Gone already when its port went away; nothing else to do then.
+            seq->disconnectTo(port, target->client, target->port);
+            target.reset();
+        }
+        // Not ours by our record, so -EBUSY here is the device refusing to open, not an old subscription.
+        const int r = seq->connectTo(port, to.client, to.port);
+        if (r < 0)
+            return r;
+        target = to;
+        return MidiError::NoError;
     }
 
-    // Sends one event at once; a full output (we are non-blocking) is waited out for a while.
-    int outputDirect(snd_seq_event_t& ev) const
+    // Moves what the kernel holds for us into `incoming`, so its pool never fills while we send;
+    // announcements mark the lists for reading again.
+    void readInput()
     {
-        for (int attempt = 0;; ++attempt) {
-            const int r = snd_seq_event_output_direct(seq.get(), &ev);
-            if (r >= 0)
-                return MidiError::NoError;
-            if (r != -EAGAIN || attempt >= kOutputRetries)
-                return r;
-            waitWritable();
+        if (!seq)
+            return;
+        int overruns = 0;
+        for (;;) {
+            snd_seq_event_t* ev = nullptr;
+            const int r = seq->input(&ev);
+            if (r == -ENOSPC && ++overruns < 4)
+                continue; // events were lost in the kernel; what follows is still worth reading
+            if (r < 0 || ev == nullptr)
+                break; // -EAGAIN: nothing more for now
+            if (isAnnouncement(*ev)) {
+                noteAnnouncement(*ev);
+                continue;
+            }
+            MidiPacketList list = coder->packetsOf(*ev);
+            if (!list.empty())
+                incoming.push_back({ev->dest.port, refOf(ev->source.client, ev->source.port), std::move(list)});
         }
+    }
+
+    void noteAnnouncement(const snd_seq_event_t& ev)
+    {
+        const snd_seq_addr_t about = ev.data.addr;
+        if (about.client == client)
+            return; // our own ports and name
+        const bool gone = ev.type == SND_SEQ_EVENT_PORT_EXIT || ev.type == SND_SEQ_EVENT_CLIENT_EXIT;
+        if (gone && target && target->client == about.client &&
+            (ev.type == SND_SEQ_EVENT_CLIENT_EXIT || target->port == about.port))
+            target.reset(); // the kernel ended that subscription
+        portsDirty = true;
+    }
+
+    // Hands on what was read, in order, then says that the ports changed.
+    void deliver()
+    {
+        while (!incoming.empty()) {
+            // Taken off first: the callback may read again.
+            Incoming item = std::move(incoming.front());
+            incoming.pop_front();
+            const auto it = inputs.find(item.port);
+            if (it == inputs.end() || !it->second)
+                continue;
+            const ReadCallback callback = it->second;
+            callback(item.from, item.list);
+        }
+        if (portsDirty) {
+            portsDirty = false;
+            if (portsChanged) {
+                const PortsChangedCallback callback = portsChanged;
+                callback();
+            }
+        }
+    }
+
+    // Input read during a send reaches the program from the event loop, never from inside the send.
+    void deliverLater()
+    {
+        if ((incoming.empty() && !portsDirty) || deliveryQueued || QCoreApplication::instance() == nullptr)
+            return;
+        deliveryQueued = true;
+        QTimer::singleShot(0, &context, [this] {
+            deliveryQueued = false;
+            deliver();
+        });
+    }
+
+    void outputSucceeded(std::int64_t now, std::int64_t bytes)
+    {
+        wireFreeAt = std::max(wireFreeAt, now) + bytes * kMicrosPerByte;
+        stalledSince = -1;
+    }
+
+    // Whether output refused with -EAGAIN has been refused long enough to give up.
+    bool stalledTooLong(std::int64_t now)
+    {
+        if (stalledSince < 0)
+            stalledSince = now;
+        return now - stalledSince > kStallMicros;
     }
 };
 
 AlsaMidiService::AlsaMidiService()
+    : AlsaMidiService(Opener([](int& error) { return AlsaSequencer::open(error); }))
+{
+}
+
+AlsaMidiService::AlsaMidiService(Opener opener)
     : d(std::make_unique<Impl>())
 {
+    d->opener = std::move(opener);
 }
 
 AlsaMidiService::~AlsaMidiService() = default;
@@ -136,31 +242,32 @@ int AlsaMidiService::clientId() const { return d->ready ? d->client : -1; }
 
 int AlsaMidiService::clientError() const { return d->error; }
 
+bool AlsaMidiService::inputWatched() const { return d->notifier && d->notifier->isEnabled(); }
+
+void AlsaMidiService::setPortsChangedCallback(PortsChangedCallback callback) { d->portsChanged = std::move(callback); }
+
 int AlsaMidiService::createClient(const QString& name)
 {
     d->ready = false;
     if (!d->seq) {
-        snd_seq_t* raw = nullptr;
-        // Non-blocking, so that reading at the notifier's signal never stalls the event loop.
-        int r = snd_seq_open(&raw, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK);
-        if (r < 0)
-            return d->error = r;
-        d->seq.reset(raw);
-
+        int r = 0;
+        std::unique_ptr<AlsaSequencer> seq = d->opener ? d->opener(r) : nullptr;
+        if (!seq)
+            return d->error = r < 0 ? r : MidiError::NotReady;
         auto coder = std::make_unique<AlsaEventCoding::Coder>();
-        if (!coder->ok()) {
-            d->seq.reset();
+        if (!coder->ok())
             return d->error = coder->error();
-        }
-        d->coder = std::move(coder);
-        if ((r = snd_seq_client_id(d->seq.get())) < 0) {
-            d->coder.reset();
-            d->seq.reset();
+        if ((r = seq->clientId()) < 0)
             return d->error = r;
-        }
-        d->client = r;
+        const int client = r;
+        // The default pool of 200 cells holds less than a dump that arrives in small events.
+        if ((r = seq->setInputPool(kInputPoolCells)) < 0)
+            return d->error = r;
+        d->seq = std::move(seq);
+        d->coder = std::move(coder);
+        d->client = client;
     }
-    const int r = snd_seq_set_client_name(d->seq.get(), name.toUtf8().constData());
+    const int r = d->seq->setClientName(name.toStdString());
     if (r < 0)
         return d->error = r;
     d->ready = true;
@@ -175,8 +282,8 @@ int AlsaMidiService::makePort(const QString& name, unsigned int caps)
             d->error = MidiError::InvalidClient;
         return -1;
     }
-    const int port = snd_seq_create_simple_port(d->seq.get(), name.toUtf8().constData(), caps,
-                                                SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+    const int port = d->seq->createPort(name.toStdString(), caps,
+                                        SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     if (port < 0) {
         d->error = port;
         return -1;
@@ -191,20 +298,19 @@ MidiPortRef AlsaMidiService::createInputPort(const QString& name, ReadCallback c
         return 0;
     // Without an application object there is no event loop to watch with; readPending() still works.
     if (!d->notifier && QCoreApplication::instance() != nullptr) {
-        const int count = snd_seq_poll_descriptors_count(d->seq.get(), POLLIN);
-        std::vector<pollfd> fds(static_cast<std::size_t>(std::max(count, 0)));
-        const int got = count > 0 ? snd_seq_poll_descriptors(d->seq.get(), fds.data(),
-                                                              static_cast<unsigned int>(count), POLLIN)
-                                  : count;
-        if (got <= 0) {
-            snd_seq_delete_simple_port(d->seq.get(), port);
-            d->error = got < 0 ? got : MidiError::NotReady;
+        const int fd = d->seq->inputDescriptor();
+        if (fd < 0) {
+            d->seq->deletePort(port);
+            d->error = MidiError::NotReady;
             return 0;
         }
-        d->notifier = std::make_unique<QSocketNotifier>(fds[0].fd, QSocketNotifier::Read);
+        d->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
         QObject::connect(d->notifier.get(), &QSocketNotifier::activated, d->notifier.get(),
                          [this] { readPending(); });
     }
+    // Ports that come and go are announced here. Without it the lists are still read afresh
+    // at each count, only no one is told.
+    d->seq->connectFrom(port, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
     d->inputs[port] = std::move(callback);
     return refOf(d->client, port);
 }
@@ -247,22 +353,29 @@ MidiEndpointRef AlsaMidiService::destination(int index) const
 std::optional<QString> AlsaMidiService::stringProperty(MidiObjectRef object, MidiProperty property) const
 {
     const auto a = addressOf(object);
-    if (!a || !d->seq)
+    if (!a || !d->seq || a->client < 0)
         return std::nullopt;
-    if (property == MidiProperty::Name) {
-        snd_seq_port_info_t* pinfo = nullptr;
-        snd_seq_port_info_alloca(&pinfo);
-        if (snd_seq_get_any_port_info(d->seq.get(), a->client, a->port, pinfo) < 0)
-            return std::nullopt;
-        return QString::fromUtf8(snd_seq_port_info_get_name(pinfo));
+    const auto port = d->seq->port(a->client, a->port);
+    if (!port)
+        return std::nullopt;
+    if (property == MidiProperty::Model)
+        return QString::fromStdString(port->clientName);
+    // Two identical interfaces differ only by their order: the second one's name says so.
+    int ordinal = 0;
+    for (const AlsaPortEntry& p : d->seq->ports()) {
+        const AlsaEventCoding::PortInfo info{p.client, p.port, p.capability, p.type};
+        if ((p.capability & AlsaEventCoding::kPortCapInactive) != 0 || p.client == d->client ||
+            !AlsaEventCoding::offered(info, d->client, 0) || p.clientName != port->clientName ||
+            p.portName != port->portName)
+            continue;
+        ++ordinal;
+        if (p.client == a->client && p.port == a->port)
+            break;
     }
-    if (!d->portExists(*a))
-        return std::nullopt;
-    snd_seq_client_info_t* cinfo = nullptr;
-    snd_seq_client_info_alloca(&cinfo);
-    if (snd_seq_get_any_client_info(d->seq.get(), a->client, cinfo) < 0)
-        return std::nullopt;
-    return QString::fromUtf8(snd_seq_client_info_get_name(cinfo));
+    QString name = QString::fromStdString(port->portName);
+    if (ordinal > 1)
+        name += QStringLiteral(" #") + QString::number(ordinal);
+    return name;
 }
 
 std::optional<QByteArray> AlsaMidiService::connectionUniqueIds(MidiEndpointRef) const { return std::nullopt; }
@@ -287,10 +400,10 @@ int AlsaMidiService::subscription(MidiPortRef inputPort, MidiEndpointRef source,
     if (!a)
         return MidiError::UnknownEndpoint;
     if (!connect) {
-        const int r = snd_seq_disconnect_from(d->seq.get(), *port, a->client, a->port);
+        const int r = d->seq->disconnectFrom(*port, a->client, a->port);
         return r < 0 ? r : MidiError::NoError;
     }
-    const int r = snd_seq_connect_from(d->seq.get(), *port, a->client, a->port);
+    const int r = d->seq->connectFrom(*port, a->client, a->port);
     // Already connected is what was asked for.
     return r < 0 && r != -EBUSY ? r : MidiError::NoError;
 }
@@ -307,12 +420,12 @@ int AlsaMidiService::disconnectSource(MidiPortRef inputPort, MidiEndpointRef sou
 
 int AlsaMidiService::sendSysex(SysexSendRequest& request)
 {
-    // The bytes go to the sequencer at once, so every request is complete when this returns.
+    request.complete = false;
+    request.result = MidiError::NoError;
+    request.handedOver = 0;
     const auto finish = [&request](int result) {
         request.complete = true;
         request.result = result;
-        if (result == MidiError::NoError)
-            request.bytesToSend = 0;
         return result;
     };
     if (!d->ready)
@@ -322,30 +435,67 @@ int AlsaMidiService::sendSysex(SysexSendRequest& request)
     const auto a = addressOf(request.destination);
     if (!a)
         return finish(MidiError::UnknownEndpoint);
-    const auto count = std::clamp<qsizetype>(request.bytesToSend, 0, request.data.size());
-    const auto chunks = AlsaEventCoding::sysexChunks(reinterpret_cast<const std::uint8_t*>(request.data.constData()),
-                                                     static_cast<std::size_t>(count));
-    for (const auto& chunk : chunks) {
-        snd_seq_event_t ev;
-        snd_seq_ev_clear(&ev);
-        snd_seq_ev_set_source(&ev, *d->outputs.begin());
-        snd_seq_ev_set_dest(&ev, a->client, a->port);
-        snd_seq_ev_set_direct(&ev);
-        snd_seq_ev_set_sysex(&ev, static_cast<unsigned int>(chunk.size()), const_cast<std::uint8_t*>(chunk.data()));
-        if (const int r = d->outputDirect(ev); r < 0)
-            return finish(r);
-    }
-    return finish(MidiError::NoError);
+    request.bytesToSend = static_cast<int>(std::clamp<qsizetype>(request.bytesToSend, 0, request.data.size()));
+    if (const int r = d->connectOutput(*d->outputs.begin(), *a); r < 0)
+        return finish(r);
+    pollSysex(request);
+    return request.complete ? request.result : MidiError::NoError;
 }
 
 void AlsaMidiService::pollSysex(SysexSendRequest& request)
 {
-    // Requests complete in sendSysex; one that was never started must not keep a waiter spinning.
-    if (!request.complete) {
+    if (request.complete)
+        return;
+    const auto finish = [&request](int result) {
         request.complete = true;
-        if (request.result == MidiError::NoError)
-            request.result = MidiError::NotReady;
+        request.result = result;
+    };
+    // A request that was never started (or whose client went) must not keep a waiter spinning.
+    if (!d->ready || d->outputs.empty() || request.handedOver < 0 ||
+        request.handedOver + request.bytesToSend > request.data.size()) {
+        finish(request.result != MidiError::NoError ? request.result : MidiError::NotReady);
+        return;
     }
+    d->readInput();
+    if (!d->target) {
+        // The destination went away: with no subscription the kernel would take the rest and send it nowhere.
+        finish(-ENOENT);
+        return;
+    }
+    const std::int64_t now = d->seq->nowMicros();
+    while (request.bytesToSend > 0) {
+        const int n = std::min(request.bytesToSend, AlsaEventCoding::kChunk);
+        const std::int64_t inFlight = (std::max<std::int64_t>(d->wireFreeAt - now, 0) + kMicrosPerByte - 1) /
+                                      kMicrosPerByte;
+        if (inFlight + n > kBytesAhead)
+            break; // the next poll hands it over
+        snd_seq_event_t ev;
+        snd_seq_ev_clear(&ev);
+        snd_seq_ev_set_source(&ev, *d->outputs.begin());
+        snd_seq_ev_set_subs(&ev);
+        snd_seq_ev_set_direct(&ev);
+        // alsa-lib reads the bytes but takes a non-const pointer.
+        snd_seq_ev_set_sysex(&ev, static_cast<unsigned int>(n),
+                             const_cast<char*>(request.data.constData() + request.handedOver));
+        const int r = d->seq->outputDirect(ev);
+        if (r == -EAGAIN) {
+            // The kernel has no room now (our own echoes may fill our input): read, try again later.
+            d->readInput();
+            if (d->stalledTooLong(now))
+                finish(r);
+            break;
+        }
+        if (r < 0) {
+            finish(r);
+            break;
+        }
+        d->outputSucceeded(now, n);
+        request.handedOver += n;
+        request.bytesToSend -= n;
+    }
+    if (!request.complete && request.bytesToSend == 0)
+        finish(MidiError::NoError);
+    d->deliverLater();
 }
 
 int AlsaMidiService::send(MidiPortRef outputPort, MidiEndpointRef destination, const MidiPacketList& list)
@@ -361,36 +511,42 @@ int AlsaMidiService::send(MidiPortRef outputPort, MidiEndpointRef destination, c
     const AlsaEventCoding::Encoded encoded = d->coder->eventsOf(list);
     if (encoded.error < 0)
         return encoded.error;
+    if (const int r = d->connectOutput(*port, *a); r < 0)
+        return r;
+    int result = MidiError::NoError;
     for (const AlsaEventCoding::OutEvent& out : encoded.events) {
         snd_seq_event_t ev = out.bound();
         snd_seq_ev_set_source(&ev, *port);
-        snd_seq_ev_set_dest(&ev, a->client, a->port);
+        snd_seq_ev_set_subs(&ev);
         snd_seq_ev_set_direct(&ev);
-        if (const int r = d->outputDirect(ev); r < 0)
-            return r;
+        int r = d->seq->outputDirect(ev);
+        if (r == -EAGAIN) {
+            // Once more after reading what fills our input; a channel message never waits.
+            d->readInput();
+            r = d->seq->outputDirect(ev);
+        }
+        if (r < 0) {
+            result = r;
+            break;
+        }
+        d->outputSucceeded(d->seq->nowMicros(), out.sysex.empty() ? 3 : static_cast<std::int64_t>(out.sysex.size()));
     }
-    return MidiError::NoError;
+    d->deliverLater();
+    return result;
 }
 
 void AlsaMidiService::readPending()
 {
     if (!d->seq)
         return;
-    int overruns = 0;
-    for (;;) {
-        snd_seq_event_t* ev = nullptr;
-        const int r = snd_seq_event_input(d->seq.get(), &ev);
-        if (r == -ENOSPC && ++overruns < 4)
-            continue; // events were lost in the kernel; what follows is still worth reading
-        if (r < 0 || ev == nullptr)
-            break; // -EAGAIN: nothing more for now
-        // Copy out before calling back: the callback may run a nested event loop that reads again.
-        const MidiEndpointRef from = refOf(ev->source.client, ev->source.port);
-        const MidiPacketList list = d->coder->packetsOf(*ev);
-        const auto it = d->inputs.find(ev->dest.port);
-        if (list.empty() || it == d->inputs.end() || !it->second)
-            continue;
-        const ReadCallback callback = it->second;
-        callback(from, list);
+    if (d->notifier) {
+        // A descriptor that reports an error stays readable for ever: stop watching it.
+        pollfd fd{static_cast<int>(d->notifier->socket()), POLLIN, 0};
+        if (::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+            d->notifier->setEnabled(false);
+            return;
+        }
     }
+    d->readInput();
+    d->deliver();
 }

@@ -5,22 +5,54 @@
 // is writable and subscribable, the output port readable and subscribable. Input is read
 // on the event-loop thread: a QSocketNotifier watches the sequencer's poll descriptor and
 // each decoded event becomes one packet (a SysEx event longer than 256 bytes becomes
-// several packets of at most 256, so only the first holds F0 and only the last F7).
+// several packets of at most 256, so only the first holds F0 and only the last F7). A
+// descriptor that reports an error is no longer watched.
 //
-// Endpoints are sequencer ports of other clients: model = client name, name = port name,
-// unique id = client * 256 + port, object ref = unique id + 1. Our own client is never
-// listed. ALSA keeps no connection unique ids, so that property is absent.
-// Errors from ALSA are returned as its negative codes; misuse of our own objects gives
-// the MidiError codes. Owned by whoever installs it; lives and runs on one thread.
+// Output goes through a subscription of our output port to the destination: the kernel
+// opens a hardware port's output only while one holds it. A new destination drops the old
+// subscription. SysEx is handed to the kernel at the MIDI wire rate, never more ahead of
+// the wire than an interface's buffer surely holds (the kernel drops what does not fit and
+// reports success): sendSysex starts a request, pollSysex hands over what the budget allows
+// and never sleeps, and the request completes when its last byte has been handed over.
+// While output is handed over, input is read too (delivered from the event loop), so our
+// own echoes never fill the input pool.
+//
+// The input port follows the system's announce port: when ports of other clients start,
+// change or exit, the lists are read again and the ports-changed callback runs.
+//
+// Endpoints are sequencer ports of other clients: model = client name, name = port name
+// (a second port with the same client and port name gets " #2", and so on, in the kernel's
+// order), unique id = client * 256 + port, object ref = unique id + 1. Our own client and
+// inactive ports are never listed. ALSA keeps no connection unique ids, so that property
+// is absent. Errors from ALSA are returned as its negative codes; misuse of our own objects
+// gives the MidiError codes. Owned by whoever installs it; lives and runs on one thread.
 
+#include "platform/AlsaSequencer.h"
 #include "platform/MidiService.h"
+
+#include <functional>
 
 class AlsaMidiService final : public MidiService {
 public:
+    // Opens the sequencer; returns nullptr and sets the code when it cannot.
+    using Opener = std::function<std::unique_ptr<AlsaSequencer>(int& error)>;
+
     AlsaMidiService();
+    explicit AlsaMidiService(Opener opener);
     ~AlsaMidiService() override;
     AlsaMidiService(const AlsaMidiService&) = delete;
     AlsaMidiService& operator=(const AlsaMidiService&) = delete;
+
+    // The wire rate: 31,250 baud, ten bits a byte.
+    static constexpr std::int64_t kMicrosPerByte = 320;
+    // The most SysEx handed to the kernel beyond what has left on the wire; interfaces hold
+    // 4096 bytes by default, smaller ones far more than this.
+    static constexpr std::int64_t kBytesAhead = 512;
+    // Event cells the kernel keeps for our input: its largest pool, a whole dump in small
+    // events with room to spare.
+    static constexpr int kInputPoolCells = 2000;
+    // Output the kernel keeps refusing this long fails the send.
+    static constexpr std::int64_t kStallMicros = 2'000'000;
 
     static MidiUniqueId uniqueIdOf(int client, int port) { return client * 256 + port; }
     static MidiObjectRef refOf(int client, int port)
@@ -31,6 +63,8 @@ public:
     int clientId() const;
     // Reads and hands on everything the sequencer holds now; the socket notifier calls it.
     void readPending();
+    // Whether the input descriptor is still watched (false after it reported an error).
+    bool inputWatched() const;
 
     int createClient(const QString& name) override;
     int clientError() const override;
@@ -48,6 +82,7 @@ public:
     int sendSysex(SysexSendRequest& request) override;
     void pollSysex(SysexSendRequest& request) override;
     int send(MidiPortRef outputPort, MidiEndpointRef destination, const MidiPacketList& list) override;
+    void setPortsChangedCallback(PortsChangedCallback callback) override;
 
 private:
     int makePort(const QString& name, unsigned int caps);

@@ -32,11 +32,12 @@ constexpr int InvalidPort = -10831;
 constexpr int UnknownEndpoint = -10833;
 constexpr int NotReady = -10834; // the service cannot be used
 
-// A refused request as the link's boxes tell it: what failed, then the code.
-inline QString message(const QString& what, int code)
-{
-    return what + QStringLiteral("\nError : ") + QString::number(code);
-}
+// ALSA's readable text for one of its negative codes; empty for 0 and for the codes above.
+QString text(int code);
+// A refused request as the link's boxes tell it: what failed, the code, then ALSA's text for it.
+QString message(const QString& what, int code);
+// What a client that could not be made means for the user, as a line to add; empty when nothing.
+QString clientFailureHint(int code);
 } // namespace MidiError
 
 // One SysEx send, started with MidiService::sendSysex and polled until complete.
@@ -46,6 +47,7 @@ struct SysexSendRequest {
     int bytesToSend = 0;  // set to the bytes of data to send; counts down as the service takes them
     bool complete = false;
     int result = MidiError::NoError;
+    int handedOver = 0; // bytes of data the service has taken so far
 };
 
 enum class MidiProperty { Name, Model };
@@ -81,6 +83,7 @@ inline std::vector<MidiUniqueId> decode(const QByteArray& data)
 class MidiService {
 public:
     using ReadCallback = std::function<void(MidiEndpointRef source, const MidiPacketList& list)>;
+    using PortsChangedCallback = std::function<void()>;
 
     virtual ~MidiService() = default;
 
@@ -107,12 +110,17 @@ public:
     virtual int connectSource(MidiPortRef inputPort, MidiEndpointRef source) = 0;
     virtual int disconnectSource(MidiPortRef inputPort, MidiEndpointRef source) = 0;
 
-    // Starts a SysEx send; the request completes (perhaps at once) and carries a result code.
+    // Starts a SysEx send; the request completes (perhaps at once, perhaps only after polls)
+    // and carries a result code.
     virtual int sendSysex(SysexSendRequest& request) = 0;
-    // Advances a request that is not complete yet; never runs the event loop.
+    // Advances a request that is not complete yet; never runs the event loop and never sleeps.
     virtual void pollSysex(SysexSendRequest& request) = 0;
     // Sends a packet list out of an output port to a destination.
     virtual int send(MidiPortRef outputPort, MidiEndpointRef destination, const MidiPacketList& list) = 0;
+
+    // Called from the event loop after ports of other clients started or went away, so the
+    // lists can be read again; backends whose ports never change never call it.
+    virtual void setPortsChangedCallback(PortsChangedCallback callback) { (void)callback; }
 
     // Waits for a request without letting other events run.
     void waitForCompletion(SysexSendRequest& request)
@@ -122,7 +130,7 @@ public:
     }
 };
 
-// The service the program uses: ALSA when /dev/snd/seq can be opened, else one that
+// The service the program uses: ALSA when /dev/snd/seq exists, else one that
 // reports itself unusable. Tests install a virtual one instead.
 namespace MidiServices {
 // The installed service; the first call without one installs createDefault().
@@ -132,7 +140,9 @@ MidiService& instance();
 void install(std::unique_ptr<MidiService> service);
 // Whether this machine's ALSA sequencer (/dev/snd/seq) can be opened.
 bool sequencerAvailable();
-// What instance() picks: the ALSA backend, or one whose every call fails with
+// Whether it exists at all, openable or not.
+bool sequencerPresent();
+// What instance() picks: the ALSA backend when the sequencer exists, or one whose every call fails with
 // MidiError::NotReady and does nothing (no sources, no destinations).
 std::unique_ptr<MidiService> createDefault();
 } // namespace MidiServices

@@ -1,8 +1,11 @@
 #include "platform/AlsaMidiService.h"
 #include "platform/MidiService.h"
 
+#include <alsa/asoundlib.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -44,9 +47,35 @@ std::unique_ptr<MidiService>& current()
 
 } // namespace
 
+QString MidiError::text(int code)
+{
+    // ALSA returns negative errno values; the service's own codes lie far below them.
+    if (code >= 0 || code <= -4096)
+        return {};
+    return QString::fromLocal8Bit(snd_strerror(code));
+}
+
+QString MidiError::message(const QString& what, int code)
+{
+    QString box = what + QStringLiteral("\nError : ") + QString::number(code);
+    const QString readable = text(code);
+    if (!readable.isEmpty())
+        box += QStringLiteral(" (") + readable + QLatin1Char(')');
+    return box;
+}
+
+QString MidiError::clientFailureHint(int code)
+{
+    if (code == -EACCES || code == -EPERM)
+        return QStringLiteral("\nno access to the ALSA sequencer: is the user in the audio group?");
+    return {};
+}
+
 std::unique_ptr<MidiService> MidiServices::createDefault()
 {
-    if (MidiServices::sequencerAvailable())
+    // A sequencer that exists but cannot be opened still gets the ALSA backend, so the
+    // user learns why (its client fails with ALSA's own code).
+    if (MidiServices::sequencerPresent())
         return std::make_unique<AlsaMidiService>();
     return std::make_unique<UnavailableMidiService>();
 }
@@ -59,6 +88,8 @@ MidiService& MidiServices::instance()
 }
 
 void MidiServices::install(std::unique_ptr<MidiService> service) { current() = std::move(service); }
+
+bool MidiServices::sequencerPresent() { return ::access("/dev/snd/seq", F_OK) == 0; }
 
 bool MidiServices::sequencerAvailable()
 {

@@ -5,4 +5,5 @@ list(APPEND VORN_GUI_SOURCES
   platform/QtUserInteraction.cpp
   platform/MidiServices.cpp
   platform/AlsaEventCoding.cpp
+  platform/AlsaSequencer.cpp
   platform/AlsaMidiService.cpp)

@@ -317,7 +317,7 @@ TEST(DeviceLink, CancelSendsNothingAndARefusingDestinationStopsTheSend)
         w->butSendSysex_Action();
         EXPECT_EQ(h.net->sysexSends().size(), 1u) << style;
         ASSERT_EQ(h.ui.boxes.size(), 2u) << style;
-        EXPECT_EQ(h.ui.boxes[1].text, QStringLiteral("Unable to send SYSEX\nError : -5"));
+        EXPECT_EQ(h.ui.boxes[1].text, QStringLiteral("Unable to send SYSEX\nError : -5 (Input/output error)"));
         EXPECT_EQ(w->PagePanel2->currentIndex(), 0);
     }
     h.net->clearRecords();
@@ -326,7 +326,7 @@ TEST(DeviceLink, CancelSendsNothingAndARefusingDestinationStopsTheSend)
     h.ui.boxAnswers.push_back(0);
     w->butSendSysex_Action();
     ASSERT_EQ(h.ui.boxes.size(), 2u);
-    EXPECT_EQ(h.ui.boxes[1].text, QStringLiteral("Unable to identify midi device\nError : -5"));
+    EXPECT_EQ(h.ui.boxes[1].text, QStringLiteral("Unable to identify midi device\nError : -5 (Input/output error)"));
 }
 
 TEST(DeviceLink, NothingGoesOutBetweenTheBlocksOfASend)

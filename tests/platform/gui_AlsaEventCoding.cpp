@@ -245,6 +245,9 @@ TEST(AlsaEventCoding, PortsOffered)
         {"a port that asks not to be shown", {20, 3, kBoth | SND_SEQ_PORT_CAP_NO_EXPORT,
                                               SND_SEQ_PORT_TYPE_MIDI_GENERIC}, false, false},
         {"a port that is no MIDI port", {20, 4, kBoth, SND_SEQ_PORT_TYPE_SPECIFIC}, false, false},
+        {"a port the kernel marks inactive", {20, 5, kBoth | coding::kPortCapInactive,
+                                              SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_HARDWARE}, false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -173,7 +173,7 @@ TEST(AlsaMidiServiceWithoutClient, EveryCallFailsWithoutHarm)
 
 TEST(MidiServices, WithoutASequencerTheDefaultServiceIsUnusable)
 {
-    if (sequencerOpens())
+    if (MidiServices::sequencerPresent())
         GTEST_SKIP() << "an ALSA sequencer is present";
     const auto service = MidiServices::createDefault();
     EXPECT_EQ(service->createClient(QStringLiteral("DUDEZI")), MidiError::NotReady);

@@ -14,8 +14,7 @@ VornHarness::VornHarness()
 {
 }
 
-VornHarness::VornHarness(Options options)
-    : ui(ScriptedInteraction::install())
+void VornHarness::useOwnHome()
 {
     oldHome = qgetenv("HOME");
     qputenv("HOME", m_home.path().toUtf8());
@@ -24,6 +23,12 @@ VornHarness::VornHarness(Options options)
     Paths::setResourcesFolderOverride(QStringLiteral(VORN_SOURCE_DIR "/Resources"));
     GLOBAL_VARS::gResetState();
     DefaultImage::resetForTests();
+}
+
+VornHarness::VornHarness(Options options)
+    : ui(ScriptedInteraction::install())
+{
+    useOwnHome();
     auto network = std::make_unique<VirtualMidiService>();
     net = network.get();
     MidiServices::install(std::move(network));
@@ -31,6 +36,60 @@ VornHarness::VornHarness(Options options)
         fcb = std::make_unique<EmulatedFcb1010>(*net);
     if (options.prepare)
         options.prepare(*net);
+}
+
+VornHarness::VornHarness(OnAlsa options)
+    : ui(ScriptedInteraction::install())
+{
+    useOwnHome();
+    kernel = std::make_unique<FakeSequencerKernel>();
+    kernel->setStepPerReading(100);
+    kernel->addMidiThrough();
+    pedalNet = std::make_unique<VirtualMidiService>();
+    pedalNet->createClient(QStringLiteral("cable"));
+    pedalIn = pedalNet->createInputPort(QStringLiteral("from pedal"),
+                                        [this](MidiEndpointRef, const MidiPacketList& list) {
+                                            for (const MidiPacket& p : list)
+                                                kernel->wireIn(interfaceClient,
+                                                               QByteArray(reinterpret_cast<const char*>(p.data.data()),
+                                                                          static_cast<qsizetype>(p.data.size())));
+                                        });
+    pedalOut = pedalNet->createOutputPort(QStringLiteral("to pedal"));
+    if (options.fcbOnCable) {
+        fcb = std::make_unique<EmulatedFcb1010>(*pedalNet);
+        pedalNet->connectSource(pedalIn, fcb->source());
+    }
+    plugInterface(20);
+    FakeSequencerKernel* model = kernel.get();
+    auto service = std::make_unique<AlsaMidiService>([model](int& error) { return model->open(error); });
+    alsa = service.get();
+    MidiServices::install(std::move(service));
+    if (options.prepareKernel)
+        options.prepareKernel(*kernel);
+}
+
+int VornHarness::plugInterface(int client)
+{
+    interfaceClient = kernel->plugInterface(kInterfaceClientName, kInterfacePortName, client);
+    kernel->setWireSink(interfaceClient, [this](const QByteArray& bytes) {
+        if (fcb)
+            pedalNet->send(pedalOut, fcb->destination(), {MidiPacket{0, std::vector<std::uint8_t>(bytes.begin(), bytes.end())}});
+    });
+    return interfaceClient;
+}
+
+void VornHarness::settle()
+{
+    for (int quiet = 0, round = 0; quiet < 2 && round < 100; ++round) {
+        const QByteArray before = kernel->wireOut(interfaceClient);
+        kernel->advance(1'000'000); // whatever was handed over leaves on the wire
+        const int replies = fcb ? fcb->flush() : 0;
+        if (alsa)
+            alsa->readPending();
+        QCoreApplication::processEvents();
+        const bool moved = replies > 0 || kernel->wireOut(interfaceClient) != before;
+        quiet = moved ? 0 : quiet + 1;
+    }
 }
 
 mainWND* VornHarness::open()
@@ -72,7 +131,9 @@ VornHarness::~VornHarness()
 {
     closeQuietly();
     fcb.reset();
+    // The service's client goes before the model of the kernel it was opened on.
     MidiServices::install(nullptr);
+    alsa = nullptr;
     MyMidiPort::setDebugFolderOverride({});
     Paths::setResourcesFolderOverride({});
     UI::install(nullptr);

@@ -2,11 +2,18 @@
 // Starts the real main window on the virtual MIDI network, with a scripted user and a
 // private home folder, and with an emulated FCB1010 unless asked not to.
 // Time is driven by calling the timer handlers; replies by fcb->flush().
+//
+// Made with OnAlsa, the window runs on the real ALSA backend over a model of the kernel's
+// sequencer instead: "Midi Through" (client 14) and a USB MIDI interface (client 20) whose
+// cable leads to the emulated FCB1010. The model's clock steps at every reading, so the
+// program's own waiting moves it; settle() lets the cable and the program run until quiet.
 
 #include "app/GLOBAL_VARS.h"
 #include "mainwindow/mainWND.h"
+#include "platform/AlsaMidiService.h"
 #include "platform/VirtualMidiService.h"
 #include "tests/support/EmulatedFcb1010.h"
+#include "tests/support/FakeAlsaSequencer.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TestFiles.h"
 
@@ -26,9 +33,17 @@ public:
         // Runs on the network before the window opens (add endpoints, inject failures).
         std::function<void(VirtualMidiService&)> prepare;
     };
+    struct OnAlsa {
+        bool fcbOnCable = true;
+        // Runs on the model of the kernel before the window opens.
+        std::function<void(FakeSequencerKernel&)> prepareKernel;
+    };
+    static constexpr const char* kInterfaceClientName = "USB MIDI Interface";
+    static constexpr const char* kInterfacePortName = "USB MIDI Interface MIDI 1";
 
     VornHarness();
     explicit VornHarness(Options options);
+    explicit VornHarness(OnAlsa options);
     ~VornHarness();
 
     // Opens the main window as the program does at start.
@@ -42,14 +57,36 @@ public:
 
     // A polling run answered: flush the identify reply, then the dump and the preset reply.
     void tick() { w->connectTimer_Action(); }
-    void deliver() { while (fcb && fcb->flush() > 0) {} }
+    void deliver()
+    {
+        if (alsa)
+            settle();
+        else
+            while (fcb && fcb->flush() > 0) {}
+    }
+    // ALSA: plugs the interface in (again, perhaps as another client) and cables the FCB1010 to it.
+    int plugInterface(int client = 0);
+    // ALSA: moves the clock, flushes the pedalboard's replies and lets the program read, until
+    // a round brings nothing new.
+    void settle();
     // Makes a preset current as a foot-button press in its bank does, shows it in the editor
     // and starts from an unmodified document.
     void showPreset(int preset);
 
+    // A private home folder and the program's state as at a fresh start.
+    void useOwnHome();
+
     QTemporaryDir m_home;
     ScriptedInteraction& ui;
-    VirtualMidiService* net = nullptr; // owned by the MIDI seam
+    VirtualMidiService* net = nullptr; // owned by the MIDI seam; none on ALSA
+    // ALSA: the model of the kernel, the service (owned by the MIDI seam) and the interface's
+    // client number; the pedalboard's side of the cable is a network of its own.
+    std::unique_ptr<FakeSequencerKernel> kernel;
+    AlsaMidiService* alsa = nullptr;
+    int interfaceClient = 0;
+    std::unique_ptr<VirtualMidiService> pedalNet;
+    MidiPortRef pedalIn = 0;
+    MidiPortRef pedalOut = 0;
     std::unique_ptr<EmulatedFcb1010> fcb;
     mainWND* w = nullptr;
     QByteArray oldHome;

@@ -1,0 +1,308 @@
+// The ALSA MIDI service against a model of the kernel's sequencer that behaves as the kernel
+// does for a port of a hardware interface (tests/support/FakeAlsaSequencer.h): subscriptions,
+// an output buffer that drops what does not fit, ports that come and go, a bounded input pool.
+
+#include "platform/AlsaMidiService.h"
+#include "tests/support/FakeAlsaSequencer.h"
+
+#include <QCoreApplication>
+
+#include <cerrno>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray dumpLike(int size, int seed)
+{
+    QByteArray b(size, '\0');
+    b[0] = static_cast<char>(0xF0);
+    for (int i = 1; i < size - 1; ++i)
+        b[i] = static_cast<char>((i * 7 + seed) & 0x7F);
+    b[size - 1] = static_cast<char>(0xF7);
+    return b;
+}
+
+SysexSendRequest request(MidiEndpointRef destination, const QByteArray& data)
+{
+    SysexSendRequest r;
+    r.destination = destination;
+    r.data = data;
+    r.bytesToSend = static_cast<int>(data.size());
+    return r;
+}
+
+// Our client on the model, with "FCBin" and "FCBout", and a USB interface as client 20.
+class AlsaKernelModel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kernel.addMidiThrough();
+        usb = kernel.plugInterface("UM-ONE", "UM-ONE MIDI 1");
+        ASSERT_EQ(service.createClient(QStringLiteral("DUDEZI")), MidiError::NoError);
+        in = service.createInputPort(QStringLiteral("FCBin"), [this](MidiEndpointRef from, const MidiPacketList& list) {
+            for (const MidiPacket& p : list) {
+                received.append(reinterpret_cast<const char*>(p.data.data()), static_cast<qsizetype>(p.data.size()));
+                sources.push_back(from);
+            }
+        });
+        out = service.createOutputPort(QStringLiteral("FCBout"));
+        ASSERT_NE(in, 0u);
+        ASSERT_NE(out, 0u);
+        service.setPortsChangedCallback([this] { ++portsChanged; });
+    }
+
+    // Sends one request to the end, the model's clock stepping at each reading as it would run.
+    int sendWhole(MidiEndpointRef to, const QByteArray& data)
+    {
+        SysexSendRequest r = request(to, data);
+        service.sendSysex(r);
+        service.waitForCompletion(r);
+        return r.result;
+    }
+    std::vector<QString> names(bool sourcesWanted)
+    {
+        std::vector<QString> found;
+        const int count = sourcesWanted ? service.sourceCount() : service.destinationCount();
+        for (int i = 0; i < count; ++i) {
+            const MidiEndpointRef e = sourcesWanted ? service.source(i) : service.destination(i);
+            found.push_back(service.stringProperty(e, MidiProperty::Model).value_or(QStringLiteral("?")) +
+                            QLatin1Char(':') + service.stringProperty(e, MidiProperty::Name).value_or(QStringLiteral("?")));
+        }
+        return found;
+    }
+
+    FakeSequencerKernel kernel; // outlives the service's client
+    AlsaMidiService service{[this](int& error) { return kernel.open(error); }};
+    int usb = 0;
+    MidiPortRef in = 0;
+    MidiPortRef out = 0;
+    QByteArray received;
+    std::vector<MidiEndpointRef> sources;
+    int portsChanged = 0;
+};
+
+} // namespace
+
+TEST_F(AlsaKernelModel, OutputGoesThroughASubscriptionThatFollowsTheDestination)
+{
+    kernel.setStepPerReading(100);
+    const int second = kernel.plugInterface("UM-ONE", "UM-ONE MIDI 1");
+    const int own = service.clientId();
+    const QByteArray identify = QByteArray::fromHex("f000203201000cf7");
+    ASSERT_EQ(sendWhole(AlsaMidiService::refOf(usb, 0), identify), MidiError::NoError);
+    EXPECT_TRUE(kernel.subscribed({own, 1}, {usb, 0}));
+    ASSERT_EQ(service.send(out, AlsaMidiService::refOf(usb, 0), {{0, {0xC0, 0x05}}}), MidiError::NoError);
+    kernel.advance(1'000'000);
+    EXPECT_EQ(kernel.wireOut(usb), identify + QByteArray::fromHex("c005"));
+
+    // Another destination: the old subscription is dropped, the new one carries the bytes.
+    ASSERT_EQ(service.send(out, AlsaMidiService::refOf(second, 0), {{0, {0xB0, 0x07, 0x7F}}}), MidiError::NoError);
+    EXPECT_FALSE(kernel.subscribed({own, 1}, {usb, 0}));
+    EXPECT_TRUE(kernel.subscribed({own, 1}, {second, 0}));
+    kernel.advance(1'000'000);
+    EXPECT_EQ(kernel.wireOut(second), QByteArray::fromHex("b0077f"));
+    EXPECT_EQ(kernel.wireOut(usb), identify + QByteArray::fromHex("c005"));
+}
+
+TEST_F(AlsaKernelModel, AFailedConnectionFailsTheSendAsAFailedSendDoes)
+{
+    struct Case {
+        const char* what;
+        int openError;   // what opening the device gives
+        bool unplugged;  // the port is gone
+        int expected;
+    } cases[] = {
+        {"the device cannot be opened", -EBUSY, false, -EBUSY},
+        {"the interface is gone", 0, true, -EINVAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int client = kernel.plugInterface("Other", "Other MIDI 1");
+        kernel.setOpenDeviceError(client, c.openError);
+        if (c.unplugged)
+            kernel.unplug(client);
+        const MidiEndpointRef to = AlsaMidiService::refOf(client, 0);
+        SysexSendRequest r = request(to, QByteArray::fromHex("f07df7"));
+        EXPECT_EQ(service.sendSysex(r), c.expected);
+        EXPECT_TRUE(r.complete);
+        EXPECT_EQ(r.result, c.expected);
+        EXPECT_EQ(service.send(out, to, {{0, {0xC0, 0x01}}}), c.expected);
+    }
+}
+
+TEST_F(AlsaKernelModel, SysexIsPacedSoNothingIsDropped)
+{
+    struct Case {
+        const char* what;
+        int buffer;
+        std::vector<int> sizes; // requests sent one after the other
+    } cases[] = {
+        {"one dump", 4096, {2352}},
+        {"two dumps back to back", 4096, {2352, 2352}},
+        {"a small interface", 1024, {2352, 2352}},
+        {"single bytes", 4096, std::vector<int>(600, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int client = kernel.plugInterface("Pace", "Pace MIDI 1");
+        kernel.setBufferSize(client, c.buffer);
+        kernel.setStepPerReading(50);
+        QByteArray all;
+        int seed = 0;
+        for (int size : c.sizes) {
+            const QByteArray data = size == 1 ? QByteArray(1, static_cast<char>(seed & 0x7F)) : dumpLike(size, seed);
+            ++seed;
+            ASSERT_EQ(sendWhole(AlsaMidiService::refOf(client, 0), data), MidiError::NoError);
+            all += data;
+        }
+        kernel.setStepPerReading(0);
+        kernel.advance(10'000'000);
+        EXPECT_EQ(kernel.droppedBytes(client), 0);
+        EXPECT_EQ(kernel.wireOut(client), all);
+        kernel.unplug(client);
+    }
+}
+
+TEST_F(AlsaKernelModel, PollingHandsOverOnlyWhatTheWireHasMadeRoomFor)
+{
+    // The clock stands still: no poll may hand over more, and none may wait for time to pass.
+    const QByteArray dump = dumpLike(2352, 3);
+    SysexSendRequest r = request(AlsaMidiService::refOf(usb, 0), dump);
+    ASSERT_EQ(service.sendSysex(r), MidiError::NoError);
+    for (int k = 0; k < 5; ++k)
+        service.pollSysex(r);
+    EXPECT_FALSE(r.complete);
+    EXPECT_EQ(r.handedOver, 512);
+    EXPECT_EQ(r.bytesToSend, 2352 - 512);
+    EXPECT_LE(kernel.buffered(usb), AlsaMidiService::kBytesAhead);
+    // Time for 256 bytes on the wire makes room for the next 256.
+    kernel.advance(256 * AlsaMidiService::kMicrosPerByte);
+    service.pollSysex(r);
+    EXPECT_EQ(r.handedOver, 768);
+    for (int k = 0; k < 20 && !r.complete; ++k) {
+        kernel.advance(1'000'000);
+        service.pollSysex(r);
+        EXPECT_LE(kernel.buffered(usb), AlsaMidiService::kBytesAhead);
+    }
+    EXPECT_TRUE(r.complete);
+    EXPECT_EQ(r.result, MidiError::NoError);
+    EXPECT_EQ(r.bytesToSend, 0);
+    kernel.advance(10'000'000);
+    EXPECT_EQ(kernel.wireOut(usb), dump);
+}
+
+TEST_F(AlsaKernelModel, OwnEchoesNeverFillTheInputWhileASendRuns)
+{
+    // "Midi Through" echoes every byte back at once; nothing runs the event loop meanwhile.
+    kernel.setStepPerReading(100);
+    const MidiEndpointRef through = AlsaMidiService::refOf(FakeSequencerKernel::kThroughClient, 0);
+    ASSERT_EQ(service.connectSource(in, through), MidiError::NoError);
+    const QByteArray dump = dumpLike(2352, 5);
+    for (int k = 0; k < dump.size(); ++k)
+        ASSERT_EQ(sendWhole(through, dump.mid(k, 1)), MidiError::NoError) << "byte " << k;
+    ASSERT_EQ(sendWhole(through, dump), MidiError::NoError);
+    service.readPending();
+    EXPECT_EQ(received, dump + dump);
+}
+
+TEST_F(AlsaKernelModel, TheInputPoolHoldsDumpsTheProgramHasNotReadYet)
+{
+    ASSERT_EQ(service.connectSource(in, AlsaMidiService::refOf(usb, 0)), MidiError::NoError);
+    // Three dumps arrive while the window is busy: the kernel's default pool holds less.
+    QByteArray all;
+    for (int k = 0; k < 3; ++k) {
+        const QByteArray dump = dumpLike(2352, k);
+        kernel.wireIn(usb, dump);
+        all += dump;
+    }
+    service.readPending();
+    EXPECT_EQ(received, all);
+}
+
+TEST_F(AlsaKernelModel, PortsThatComeAndGoAreListedAgainAndTold)
+{
+    service.readPending();
+    ASSERT_EQ(portsChanged, 0) << "our own ports are no news";
+    EXPECT_EQ(names(true), (std::vector<QString>{QStringLiteral("Midi Through:Midi Through Port-0"),
+                                                 QStringLiteral("UM-ONE:UM-ONE MIDI 1")}));
+
+    // A second identical interface is told apart by its order; an inactive port is not offered.
+    const int twin = kernel.plugInterface("UM-ONE", "UM-ONE MIDI 1");
+    const int idle = kernel.plugInterface("Idle", "Idle MIDI 1");
+    kernel.setInactive(idle, true);
+    QCoreApplication::processEvents(); // the notifier reads the announcements
+    service.readPending();
+    EXPECT_GE(portsChanged, 1);
+    const std::vector<QString> both{QStringLiteral("Midi Through:Midi Through Port-0"),
+                                    QStringLiteral("UM-ONE:UM-ONE MIDI 1"), QStringLiteral("UM-ONE:UM-ONE MIDI 1 #2")};
+    EXPECT_EQ(names(true), both);
+    EXPECT_EQ(names(false), both);
+
+    portsChanged = 0;
+    kernel.unplug(usb);
+    service.readPending();
+    EXPECT_GE(portsChanged, 1);
+    EXPECT_EQ(names(false), (std::vector<QString>{QStringLiteral("Midi Through:Midi Through Port-0"),
+                                                  QStringLiteral("UM-ONE:UM-ONE MIDI 1")}));
+    EXPECT_EQ(service.destination(1), AlsaMidiService::refOf(twin, 0));
+
+    portsChanged = 0;
+    kernel.setInactive(idle, false);
+    service.readPending();
+    EXPECT_GE(portsChanged, 1);
+    EXPECT_EQ(names(false).size(), 3u);
+}
+
+TEST_F(AlsaKernelModel, ASendToAnInterfaceThatWentAwayFailsInsteadOfGoingNowhere)
+{
+    kernel.setStepPerReading(100);
+    const MidiEndpointRef to = AlsaMidiService::refOf(usb, 0);
+    ASSERT_EQ(sendWhole(to, QByteArray::fromHex("f07df7")), MidiError::NoError);
+    // Gone and back under the same number: the kernel ended our subscription, we make a new one.
+    kernel.unplug(usb);
+    kernel.plugInterface("UM-ONE", "UM-ONE MIDI 1", usb);
+    ASSERT_EQ(sendWhole(to, QByteArray::fromHex("f07ef7")), MidiError::NoError);
+    kernel.advance(1'000'000);
+    EXPECT_EQ(kernel.wireOut(usb), QByteArray::fromHex("f07ef7"));
+
+    // Gone in the middle of a send: the rest is not handed to a subscription that no longer exists.
+    SysexSendRequest r = request(to, dumpLike(2352, 1));
+    ASSERT_EQ(service.sendSysex(r), MidiError::NoError);
+    ASSERT_FALSE(r.complete);
+    kernel.unplug(usb);
+    service.waitForCompletion(r);
+    EXPECT_NE(r.result, MidiError::NoError);
+    EXPECT_GT(r.bytesToSend, 0);
+}
+
+TEST_F(AlsaKernelModel, ADescriptorThatReportsAnErrorIsNoLongerRead)
+{
+    ASSERT_TRUE(service.inputWatched());
+    kernel.failDescriptors();
+    for (int k = 0; k < 5; ++k)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(service.inputWatched());
+}
+
+TEST(AlsaKernelModelOpening, NoAccessIsNamedAndCodesCarryAlsaText)
+{
+    FakeSequencerKernel kernel;
+    kernel.setOpenError(-EACCES);
+    AlsaMidiService service([&kernel](int& error) { return kernel.open(error); });
+    EXPECT_EQ(service.createClient(QStringLiteral("DUDEZI")), -EACCES);
+    EXPECT_EQ(service.clientError(), -EACCES);
+    EXPECT_EQ(service.createInputPort(QStringLiteral("FCBin"), {}), 0u);
+    EXPECT_EQ(MidiError::clientFailureHint(-EACCES),
+              QStringLiteral("\nno access to the ALSA sequencer: is the user in the audio group?"));
+    EXPECT_TRUE(MidiError::clientFailureHint(MidiError::NotReady).isEmpty());
+    struct Case {
+        int code;
+        const char* text;
+    } cases[] = {
+        {-ENODEV, "Unable to send SYSEX\nError : -19 (No such device)"},
+        {-EAGAIN, "Unable to send SYSEX\nError : -11 (Resource temporarily unavailable)"},
+        {MidiError::UnknownEndpoint, "Unable to send SYSEX\nError : -10833"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MidiError::message(QStringLiteral("Unable to send SYSEX"), c.code), QString::fromUtf8(c.text));
+}

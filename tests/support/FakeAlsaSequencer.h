@@ -1,0 +1,127 @@
+#pragma once
+// A model of the kernel's sequencer, as the ALSA MIDI service meets it, for driving the real
+// AlsaMidiService without sound hardware.
+//
+// Kernel clients: the system client 0 (timer, and the announce port 0:1), "Midi Through"
+// (client 14, echoing every event to its subscribers at once) and hardware interfaces, each
+// one port that behaves as the kernel's MIDI driver does: an event sent to it while no
+// subscription holds its output open fails with -ENODEV; its output buffer holds 4096 bytes
+// (or a chosen size), drains onto the wire at 320 µs a byte as the clock moves, and drops
+// an event that does not fit while reporting success. Bytes arriving from the wire reach the
+// port's subscribers as the kernel's MIDI coder cuts them (SysEx in events of 256 bytes).
+// Interfaces can be plugged and unplugged (announced on 0:1) and marked inactive.
+//
+// User clients (what opener() gives the service): a client number from 128, ports,
+// subscriptions, an input pool of 200 cells by default (at most 2000; an event takes one
+// cell, a SysEx event one more for each 28 bytes) that refuses delivery with -EAGAIN when
+// full and then reports -ENOSPC once on reading, and a descriptor that turns readable while
+// input waits. Opening can be made to fail (-EACCES). The clock moves only when told to, or
+// by a set step at every reading of it (so a waiting loop of the program moves it too).
+// The kernel must outlive the clients it opened.
+
+#include "platform/AlsaSequencer.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FakeSequencerKernel {
+public:
+    static constexpr int kDefaultBuffer = 4096;
+    static constexpr std::int64_t kMicrosPerByte = 320;
+    static constexpr int kThroughClient = 14;
+
+    struct Addr {
+        int client = 0;
+        int port = 0;
+        bool operator==(const Addr&) const = default;
+    };
+    using WireSink = std::function<void(const QByteArray& bytes)>;
+
+    FakeSequencerKernel();
+    ~FakeSequencerKernel();
+    FakeSequencerKernel(const FakeSequencerKernel&) = delete;
+    FakeSequencerKernel& operator=(const FakeSequencerKernel&) = delete;
+
+    // What the service opens the sequencer with.
+    std::unique_ptr<AlsaSequencer> open(int& error);
+    void setOpenError(int code) { m_openError = code; }
+
+    // The clock, in microseconds. advance() drains the interfaces' buffers onto their wires.
+    std::int64_t now();
+    void advance(std::int64_t micros);
+    void setStepPerReading(std::int64_t micros) { m_step = micros; }
+
+    // "Midi Through" as client 14, port 0 "Midi Through Port-0".
+    void addMidiThrough();
+    // A hardware interface with one port (both directions); client 0 picks the next free
+    // number from 20. Returns its client number.
+    int plugInterface(const std::string& clientName, const std::string& portName, int client = 0);
+    void unplug(int client);
+    void setInactive(int client, bool inactive);
+    void setBufferSize(int client, int bytes);
+    // Makes a subscription to the interface's port fail as opening its device can.
+    void setOpenDeviceError(int client, int code);
+
+    // The wire side of an interface's port.
+    void setWireSink(int client, WireSink sink);
+    void wireIn(int client, const QByteArray& bytes);
+    QByteArray wireOut(int client) const; // everything that left on the wire
+    int droppedBytes(int client) const;
+    int buffered(int client) const;
+    // Whether a subscription from `sender` to `dest` exists.
+    bool subscribed(Addr sender, Addr dest) const;
+
+    // Makes every user client's descriptor report an error from now on.
+    void failDescriptors();
+
+    class Client; // a user client, the service's AlsaSequencer
+
+private:
+    friend class Client;
+    enum class Kind { System, Through, Hardware, User };
+    struct Port {
+        std::string name;
+        unsigned int caps = 0;
+        unsigned int type = 0;
+        // Hardware
+        std::deque<std::uint8_t> buffer;
+        int bufferSize = kDefaultBuffer;
+        std::int64_t drainedAt = 0; // when the first byte in the buffer began leaving
+        int dropped = 0;
+        QByteArray wire;
+        WireSink sink;
+        int openError = 0;
+    };
+    struct ClientRecord {
+        Kind kind = Kind::User;
+        std::string name;
+        std::map<int, Port> ports;
+        Client* user = nullptr;
+    };
+
+    static Port portOf(const std::string& name, unsigned int caps, unsigned int type);
+    Port* findPort(Addr a);
+    int deliver(Addr from, const snd_seq_event_t& ev);
+    int deliverTo(Addr to, const snd_seq_event_t& ev);
+    int deliverToSubscribers(Addr from, const snd_seq_event_t& ev);
+    void announce(int type, Addr about);
+    void drain();
+    int subscribe(Addr sender, Addr dest);
+    int unsubscribe(Addr sender, Addr dest);
+    void removeClient(int client);
+
+    std::map<int, ClientRecord> m_clients;
+    std::vector<std::pair<Addr, Addr>> m_subscriptions;
+    std::int64_t m_now = 1'000'000;
+    std::int64_t m_step = 0;
+    int m_openError = 0;
+    int m_nextUser = 128;
+    bool m_descriptorsFailed = false;
+};
