@@ -33,7 +33,11 @@ std::array<std::uint8_t, kDataFileSize> dataFileImage(std::span<const std::uint8
 {
     std::array<std::uint8_t, kDataFileSize> image{};
     std::copy(presets.begin(), presets.end(), image.begin());
-    std::copy(channels.begin(), channels.end(), image.begin() + 1600);
+    // A dump may carry a channel byte above 15; the unit uses its low four bits, the window shows
+    // and sends those, and a data file holds only 0-15. Writing the raw byte would make a file that
+    // Open refuses.
+    std::transform(channels.begin(), channels.end(), image.begin() + 1600,
+                   [](std::uint8_t c) { return static_cast<std::uint8_t>(c & 0x0F); });
     return image;
 }
 

@@ -24,7 +24,8 @@ enum class Kind { Dump, DataFile, Refused };
 // - anything else is refused.
 Kind judge(std::span<const std::uint8_t> bytes);
 
-// The 1610-byte image written by Save.
+// The 1610-byte image written by Save; channels are written as the unit uses them (0-15), so the
+// file always opens again.
 std::array<std::uint8_t, kDataFileSize> dataFileImage(std::span<const std::uint8_t, 1600> presets,
                                                       std::span<const std::uint8_t, 10> channels);
 

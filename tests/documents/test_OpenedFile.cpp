@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <vector>
 
 namespace {
@@ -48,4 +50,18 @@ TEST(OpenedFile, JudgedByHeaderLengthAndChannels)
     };
     for (const Case& c : cases)
         EXPECT_EQ(OpenedFile::judge(c.bytes), c.kind) << c.what;
+}
+
+// A dump can carry channel bytes above 15 (the unit reads their low four bits); Save must still
+// write a data file that Open takes, with the channels the window showed.
+TEST(OpenedFile, SavedDataFileAlwaysOpensAgain)
+{
+    std::array<std::uint8_t, 1600> presets{};
+    presets.fill(0x2A);
+    const std::array<std::uint8_t, 10> channels = {0, 15, 16, 0x1F, 0x7F, 3, 0x45, 9, 10, 0x20};
+    const auto image = OpenedFile::dataFileImage(presets, channels);
+    EXPECT_EQ(OpenedFile::judge(image), OpenedFile::Kind::DataFile);
+    for (std::size_t n = 0; n < channels.size(); ++n)
+        EXPECT_EQ(image[1600 + n], channels[n] & 0x0F) << "channel " << n;
+    EXPECT_TRUE(std::equal(presets.begin(), presets.end(), image.begin()));
 }
