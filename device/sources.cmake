@@ -11,5 +11,6 @@ list(APPEND VORN_GUI_SOURCES
   device/mainWND_dump.cpp
   device/mainWND_midi.cpp
   device/mainWND_link.cpp
+  device/DeviceLink.cpp
   device/introWND.cpp
   device/unoWND.cpp)

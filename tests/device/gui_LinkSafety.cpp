@@ -66,15 +66,15 @@ TEST(LinkSafety, NoPollingWithoutAWorkingClientAndADestination)
         EXPECT_EQ(w->litFootButton, 0) << c.what;
         const QByteArray image = DefaultImage::make();
         EXPECT_TRUE(std::equal(image.begin(), image.end(), reinterpret_cast<const char*>(GLOBAL_VARS::gFCB.data())));
-        EXPECT_FALSE(w->connectTimer->isActive()) << c.what;
+        EXPECT_FALSE(w->link->connectTimer->isActive()) << c.what;
 
         GLOBAL_VARS::gFCB.fill(0x21);
         GLOBAL_VARS::gNotesFileName = QStringLiteral("My comments");
         preferencesOkWithNewDeviceNumber(h);
         w->butReceive_Action();
         for (int tick = 0; tick < 8; ++tick)
-            w->connectTimer_Action();
-        EXPECT_FALSE(w->connectTimer->isActive()) << c.what;
+            w->link->connectTimer_Action();
+        EXPECT_FALSE(w->link->connectTimer->isActive()) << c.what;
         EXPECT_EQ(introWND::existing(), nullptr) << c.what;
         EXPECT_FALSE(w->ProgressWheel1->isVisible()) << c.what;
         EXPECT_EQ(w->productNameST->text(), c.why) << c.what;
@@ -94,7 +94,7 @@ TEST(LinkSafety, ThePollingTickWaitsWhileALinkBoxIsOpen)
     h.ui.onBox = [&](const ScriptedInteraction::Box&) {
         // The timer goes on firing while the box is open.
         for (int i = 0; i < 6; ++i, ++ticksInsideBoxes)
-            w->connectTimer_Action();
+            w->link->connectTimer_Action();
         EXPECT_NE(w->productNameST->text(), QStringLiteral("No FCB1010 found"));
     };
     h.tick();
@@ -117,16 +117,19 @@ TEST(LinkSafety, ADumpThatNeverComesStopsTheWheelAndReceiveTriesAgain)
     h.tick();
     h.deliver();
     ASSERT_EQ(h.fcb->requestCount(Request::Dump), 1);
-    ASSERT_NE(w->dumpTimer, nullptr);
-    EXPECT_TRUE(w->dumpTimer->isActive());
-    EXPECT_EQ(w->dumpTimer->interval(), 5000);
+    EXPECT_TRUE(w->link->dumpTimer->isActive());
+    EXPECT_EQ(w->link->dumpTimer->interval(), 5000);
     EXPECT_TRUE(w->ProgressWheel1->isVisible());
-    // Half a dump came; the rest was dropped by the interface.
+    // Half a dump came; the rest was dropped by the interface. The half gets one more period
+    // (it might still be coming), then it is given up.
     const auto d = h.fcb->dump();
     h.fcb->sendFromPedal({{0, std::vector<std::uint8_t>(d.begin(), d.begin() + 512)}});
     h.deliver();
-    w->dumpTimer_Action();
-    EXPECT_FALSE(w->dumpTimer->isActive());
+    w->link->dumpTimer_Action();
+    EXPECT_TRUE(w->link->dumpTimer->isActive());
+    EXPECT_TRUE(w->ProgressWheel1->isVisible());
+    w->link->dumpTimer_Action();
+    EXPECT_FALSE(w->link->dumpTimer->isActive());
     EXPECT_FALSE(w->ProgressWheel1->isVisible());
     EXPECT_EQ(w->productNameST->text(), QStringLiteral("FCB1010 did not send its memory"));
     EXPECT_FALSE(w->midiPort->assembler().collecting());
@@ -138,7 +141,7 @@ TEST(LinkSafety, ADumpThatNeverComesStopsTheWheelAndReceiveTriesAgain)
     h.tick();
     h.deliver();
     EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
-    EXPECT_FALSE(w->dumpTimer->isActive());
+    EXPECT_FALSE(w->link->dumpTimer->isActive());
 }
 
 TEST(LinkSafety, ReceiveAsksBeforeReplacingModifiedData)
@@ -163,7 +166,7 @@ TEST(LinkSafety, ReceiveAsksBeforeReplacingModifiedData)
         w->butReceive_Action();
         ASSERT_EQ(h.ui.boxes.size(), 1u) << c.answer;
         EXPECT_TRUE(h.ui.boxes[0].text.startsWith(QStringLiteral("Do you want to save changes"))) << c.answer;
-        EXPECT_EQ(w->connectTimer->isActive(), c.polls) << c.answer;
+        EXPECT_EQ(w->link->connectTimer->isActive(), c.polls) << c.answer;
         EXPECT_EQ(QFile::exists(file), c.saved) << c.answer;
         EXPECT_EQ(GLOBAL_VARS::gMadeChanges, !c.polls) << c.answer;
         if (!c.polls)

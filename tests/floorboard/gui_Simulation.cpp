@@ -284,9 +284,9 @@ TEST(Simulation, SimOffAsksForTheCurrentPresetUnlessTheLampIsRed)
         run.w->setPowerLamp(lamp);
         run.w->BUTSymMode->click();
         const bool asks = lamp != mainWND::PowerLamp::Red;
-        EXPECT_EQ(run.w->requestTimer->isActive(), asks);
+        EXPECT_EQ(run.w->link->requestTimer->isActive(), asks);
         if (asks)
-            run.w->requestTimer_Action();
+            run.w->link->requestTimer_Action();
         int requests = 0;
         for (const auto& q : run.h.fcb->requests())
             requests += q.request == FcbProtocol::Request::CurrentPreset;

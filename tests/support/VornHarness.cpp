@@ -62,7 +62,7 @@ void VornHarness::closeQuietly()
     if (open && open->isVisible()) {
         GLOBAL_VARS::gMadeChanges = false;
         GLOBAL_VARS::gMadeNoteChanges = false;
-        open->sendInProgress = false;
+        runSend(*open->link); // a send under way would hold the closing back
         open->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -7,6 +7,7 @@
 #include "mainwindow/mainWND.h"
 #include "platform/VirtualMidiService.h"
 #include "tests/support/EmulatedFcb1010.h"
+#include "tests/support/LinkDriver.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TestFiles.h"
 
@@ -41,7 +42,9 @@ public:
     QString debugFolder() const { return m_home.path() + QStringLiteral("/debug"); }
 
     // A polling run answered: flush the identify reply, then the dump and the preset reply.
-    void tick() { w->connectTimer_Action(); }
+    void tick() { w->link->connectTimer_Action(); }
+    // Runs the send under way to its end (see runSend); the length of each wait in ms.
+    std::vector<int> finishSend(const std::function<void()>& eachWait = {}) { return runSend(*w->link, eachWait); }
     void deliver() { while (fcb && fcb->flush() > 0) {} }
     // Makes a preset current as a foot-button press in its bank does, shows it in the editor
     // and starts from an unmodified document.
