@@ -417,7 +417,7 @@ void DeviceLink::sendSysexToFCBFast(const QByteArray& dump)
 {
     auto job = std::make_unique<Job>();
     job->bytes = dump;
-    job->pieces = {{0, static_cast<int>(dump.size()), false}};
+    job->blocks = {{0, static_cast<int>(dump.size()), false}};
     job->locks = true;
     job->refusal = QStringLiteral("Unable to identify midi device");
     startJob(std::move(job));
@@ -431,7 +431,7 @@ void DeviceLink::sendDumpInBlocks(const QByteArray& dump, int blockSize, bool pa
     const int blocks = (size + blockSize - 1) / blockSize;
     for (int k = 0; k < blocks; ++k) {
         const bool last = k == blocks - 1;
-        job->pieces.push_back({k * blockSize, std::min(blockSize, size - k * blockSize),
+        job->blocks.push_back({k * blockSize, std::min(blockSize, size - k * blockSize),
                                blockSize > 1 && (!last || pauseAfterLast)});
     }
     job->pauseMs = kBlockPauseMs;
@@ -447,12 +447,12 @@ void DeviceLink::SendSysexToFCBBlockLARGE(const QByteArray& dump) { sendDumpInBl
 void DeviceLink::SendSYSEXToFCBAudioInterface(const QByteArray& dump) { sendDumpInBlocks(dump, 1, false, 2); }
 void DeviceLink::SendSysexToFCBBlockSMALL(const QByteArray& dump) { sendDumpInBlocks(dump, 3, true, 1); }
 
-bool DeviceLink::sendPieces(const QByteArray& bytes, std::vector<Piece> pieces, int pauseMs, const QString& refusal,
+bool DeviceLink::sendBlocks(const QByteArray& bytes, std::vector<Block> blocks, int pauseMs, const QString& refusal,
                             std::function<void(int)> done)
 {
     auto job = std::make_unique<Job>();
     job->bytes = bytes;
-    job->pieces = std::move(pieces);
+    job->blocks = std::move(blocks);
     job->pauseMs = pauseMs;
     job->refusal = refusal;
     job->done = std::move(done);
@@ -468,17 +468,17 @@ bool DeviceLink::startJob(std::unique_ptr<Job> job)
     m_send = Send::Sending;
     if (m_job->locks)
         emit sendLockChanged(true);
-    sendNextPiece();
+    sendNextBlock();
     return true;
 }
 
 void DeviceLink::sendTimer_Action()
 {
     sendTimer->stop();
-    sendNextPiece();
+    sendNextBlock();
 }
 
-void DeviceLink::sendNextPiece()
+void DeviceLink::sendNextBlock()
 {
     if (!m_job)
         return;
@@ -489,15 +489,15 @@ void DeviceLink::sendNextPiece()
         return;
     }
     Job& job = *m_job;
-    if (job.next >= job.pieces.size()) {
+    if (job.next >= job.blocks.size()) {
         finishJob(MidiError::NoError);
         return;
     }
-    const Piece piece = job.pieces[job.next];
+    const Block block = job.blocks[job.next];
     if (job.page != 0)
         emit progressShown(job.page, static_cast<int>(job.next) + 1, job.maximum);
     m_send = Send::Sending;
-    putOnWire(job.bytes.mid(piece.offset, piece.length), [this, piece](int result) {
+    putOnWire(job.bytes.mid(block.offset, block.length), [this, block](int result) {
         if (!m_job)
             return;
         if (result != MidiError::NoError) {
@@ -505,14 +505,14 @@ void DeviceLink::sendNextPiece()
             return;
         }
         ++m_job->next;
-        const bool more = m_job->next < m_job->pieces.size();
-        if (!piece.pauseAfter && !more) {
+        const bool more = m_job->next < m_job->blocks.size();
+        if (!block.pauseAfter && !more) {
             finishJob(MidiError::NoError);
             return;
         }
         // The event loop runs before the next block: input is read, the bar is drawn.
         m_send = Send::Pausing;
-        sendTimer->start(piece.pauseAfter ? m_job->pauseMs : 0);
+        sendTimer->start(block.pauseAfter ? m_job->pauseMs : 0);
     });
 }
 

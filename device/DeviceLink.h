@@ -97,15 +97,15 @@ public:
     void SendSysexToFCBBlockLARGE(const QByteArray& dump);
     void SendSYSEXToFCBAudioInterface(const QByteArray& dump);
     void SendSysexToFCBBlockSMALL(const QByteArray& dump);
-    // Pieces of a message sent one after the other through the same wire, without the send
-    // lock (the loopback test keeps its own); a refused piece shows `refusal` and stops.
+    // Blocks of a message sent one after the other through the same wire, without the send
+    // lock (the loopback test keeps its own); a refused block shows `refusal` and stops.
     // `done` gets the first failure's code or NoError. False when a send already runs.
-    struct Piece {
+    struct Block {
         int offset = 0;
         int length = 0;
         bool pauseAfter = false;
     };
-    bool sendPieces(const QByteArray& bytes, std::vector<Piece> pieces, int pauseMs, const QString& refusal,
+    bool sendBlocks(const QByteArray& bytes, std::vector<Block> blocks, int pauseMs, const QString& refusal,
                     std::function<void(int result)> done);
     // Closing waits for the end of a dump send; true when it will close then.
     bool closeAfterSend();
@@ -162,7 +162,7 @@ private:
     };
     struct Job {
         QByteArray bytes;
-        std::vector<Piece> pieces;
+        std::vector<Block> blocks;
         std::size_t next = 0;
         int pauseMs = 0;
         int page = 0; // 0: no progress shown
@@ -195,7 +195,7 @@ private:
     void setLamp(Lamp lamp) { emit lampChanged(lamp); }
 
     bool startJob(std::unique_ptr<Job> job);
-    void sendNextPiece();
+    void sendNextBlock();
     void finishJob(int result);
     void sendDumpInBlocks(const QByteArray& dump, int blockSize, bool pauseAfterLast, int page);
 

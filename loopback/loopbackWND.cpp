@@ -201,16 +201,16 @@ void loopbackWND::SendLoopSmallBlock() { sendPieces(3, OnRefusal::SendBoxAndStop
 
 void loopbackWND::sendPieces(int style, OnRefusal onRefusal)
 {
-    // The link sends the pieces one after the other, from its timers; the wait for the echo
+    // The link sends the blocks one after the other, from its timers; the wait for the echo
     // counts from the end of the send.
-    std::vector<DeviceLink::Piece> pieces;
-    for (const LoopbackMessage::Piece& piece : LoopbackMessage::pieces(style, LoopbackMessage::kSize))
-        pieces.push_back({piece.offset, piece.length, piece.pauseAfter});
+    std::vector<DeviceLink::Block> blocks;
+    for (const auto& cut : LoopbackMessage::pieces(style, LoopbackMessage::kSize))
+        blocks.push_back({cut.offset, cut.length, cut.pauseAfter});
     const QString refusal = onRefusal == OnRefusal::IdentifyBoxAndStop ? QStringLiteral("Unable to identify midi device")
                                                                        : QStringLiteral("Unable to send SYSEX");
     const QByteArray message(reinterpret_cast<const char*>(sentSYSEX.data()), static_cast<qsizetype>(sentSYSEX.size()));
     QPointer<loopbackWND> self(this);
-    m_main->link->sendPieces(message, std::move(pieces), static_cast<int>(LoopbackMessage::kBlockPause * 1000), refusal,
+    m_main->link->sendBlocks(message, std::move(blocks), static_cast<int>(LoopbackMessage::kBlockPause * 1000), refusal,
                              [self](int) {
                                  if (!self || self->m_closed)
                                      return;

@@ -54,8 +54,8 @@ public:
 
     // Test: empties the results, sends the message, waits for it to come back.
     void sendBTN_Action();
-    // Starts the test message in the send style of the preferences; the link sends it piece by
-    // piece from its timers, and the wait for the echo starts when the last piece has gone out.
+    // Starts the test message in the send style of the preferences; the link sends it block by
+    // block from its timers, and the wait for the echo starts when the last block has gone out.
     void sendLoopSysex();
     void SendLoopFast();
     void SendLoopBlock();

@@ -274,3 +274,22 @@ TEST(LinkAlone, ALateDumpIsTakenOnlyWhenTheOwnerAgreesAndTheStripNamesTheFirmwar
         EXPECT_EQ(rig.requests(Request::CurrentPreset), agrees ? 1 : 0);
     }
 }
+
+TEST(LinkAlone, PiecesSentWithoutTheLockAreNeverSplitByARequest)
+{
+    // The loopback test's message: no send lock, but its blocks still go out back to back.
+    LinkRig rig;
+    const QByteArray message(300, '\x11');
+    int result = 1;
+    ASSERT_TRUE(rig.link.sendBlocks(message, {{0, 128, true}, {128, 128, true}, {256, 44, false}}, 200,
+                                    QStringLiteral("Unable to send SYSEX"), [&](int r) { result = r; }));
+    EXPECT_FALSE(rig.link.sending()) << "no lock: the window's buttons stay as they are";
+    EXPECT_FALSE(rig.link.sendBlocks(message, {{0, 300, false}}, 0, QString(), {})) << "one send at a time";
+    const auto waits = runSend(rig.link, [&] { rig.link.sendGetCurrentPreset(); });
+    EXPECT_EQ(waits, (std::vector<int>{200, 200}));
+    EXPECT_EQ(result, MidiError::NoError);
+    std::vector<int> sizes;
+    for (const auto& s : rig.net->sysexSends())
+        sizes.push_back(static_cast<int>(s.data.size()));
+    EXPECT_EQ(sizes, (std::vector<int>{128, 128, 44, 8, 8})); // the two requests after the message
+}

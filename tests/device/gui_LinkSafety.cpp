@@ -179,6 +179,64 @@ TEST(LinkSafety, ReceiveAsksBeforeReplacingModifiedData)
     }
 }
 
+TEST(LinkSafety, ADumpThatWouldReplaceEditedPresetsAsksFirstWhateverBroughtIt)
+{
+    struct Path {
+        const char* what;
+        std::function<void(VornHarness&)> bringDump; // the edit is made; the unit's dump arrives
+    } paths[] = {
+        {"after the time-out",
+         [](VornHarness& h) {
+             h.fcb->setAnswersDumpRequest(false);
+             h.tick();
+             h.deliver();
+             h.w->link->dumpTimer_Action();
+             ASSERT_EQ(h.w->productNameST->text(), QStringLiteral("FCB1010 did not send its memory"));
+             h.w->togPCValue(0, 42);
+             h.fcb->pushDump();
+             h.deliver();
+         }},
+        {"the run of Preferences OK",
+         [](VornHarness& h) {
+             h.tick();
+             h.deliver();
+             h.w->togPCValue(0, 42);
+             preferencesOkWithNewDeviceNumber(h);
+             h.tick();
+             h.deliver();
+         }},
+    };
+    struct Answer {
+        int button; // Save 0, Don't Save 1, Cancel 2
+        bool taken;
+    } answers[] = {{1, true}, {2, false}};
+    for (const Path& p : paths) {
+        for (const Answer& a : answers) {
+            SCOPED_TRACE(testing::Message() << p.what << ", answer " << a.button);
+            VornHarness h;
+            h.fcb->fillMemory(8);
+            auto* w = h.open();
+            h.showPreset(0);
+            h.ui.boxAnswers.push_back(a.button);
+            p.bringDump(h);
+            ASSERT_EQ(h.ui.boxes.size(), 1u);
+            EXPECT_TRUE(h.ui.boxes[0].text.startsWith(QStringLiteral("Do you want to save changes")));
+            EXPECT_EQ(std::equal(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), h.fcb->presets().begin()),
+                      a.taken);
+            EXPECT_EQ(GLOBAL_VARS::gMadeChanges, !a.taken);
+            EXPECT_EQ(w->isWindowModified(), !a.taken);
+            EXPECT_FALSE(w->ProgressWheel1->isVisible());
+            if (a.taken) {
+                // The strip names the firmware again, not the dump that did not come.
+                EXPECT_EQ(w->productNameST->text(), QStringLiteral("Behringer FCB1010 - 2.5.1E"));
+                EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
+            } else {
+                EXPECT_EQ(presetRecord(0)[0] & 0x7F, 42);
+            }
+        }
+    }
+}
+
 TEST(LinkSafety, TheRunAtStartKeepsAFileOpenedWhileItPolls)
 {
     VornHarness h;

@@ -59,7 +59,7 @@ void verify(loopbackWND& lw)
 }
 
 // Test pressed, the message sent to its end, the echo played back, the verification run to
-// its end. `waits` gets the length of each wait between pieces, in ms.
+// its end. `waits` gets the length of each wait between blocks, in ms.
 Results runTest(LoopRig& rig, loopbackWND& lw, std::vector<int>* waits = nullptr)
 {
     lw.sendBTN->click();
@@ -117,7 +117,7 @@ TEST(LoopbackTest, PerfectEchoInEverySendStyleAndPieceSize)
             const DumpCodec::Dump expected = LoopbackMessage::make(dump);
             EXPECT_EQ(rig.cable->messages()[0],
                       QByteArray(reinterpret_cast<const char*>(expected.data()), LoopbackMessage::kSize));
-            // Pauses only in the block style; the other styles let the event loop run between pieces.
+            // Pauses only in the block style; the other styles let the event loop run between blocks.
             std::vector<int> pauses;
             std::copy_if(waits.begin(), waits.end(), std::back_inserter(pauses), [](int ms) { return ms > 0; });
             EXPECT_EQ(pauses, std::vector<int>(style == 1 ? 18 : 0, 200));
