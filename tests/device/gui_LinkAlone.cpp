@@ -293,3 +293,29 @@ TEST(LinkAlone, PiecesSentWithoutTheLockAreNeverSplitByARequest)
         sizes.push_back(static_cast<int>(s.data.size()));
     EXPECT_EQ(sizes, (std::vector<int>{128, 128, 44, 8, 8})); // the two requests after the message
 }
+
+TEST(LinkAlone, ThePollingTickWaitsWhileALinkBoxIsOpen)
+{
+    LinkRig rig;
+    std::vector<int> shown; // the Connecting window's progress
+    QObject::connect(&rig.link, &DeviceLink::pollingProgress, [&](int value) { shown.push_back(value); });
+    rig.net->failSysexTo(rig.fcb->destination(), -5);
+    int ticksInsideBoxes = 0;
+    rig.ui.onBox = [&](const ScriptedInteraction::Box&) {
+        // The timer goes on firing while the box is open.
+        for (int i = 0; i < 6; ++i, ++ticksInsideBoxes)
+            rig.link.connectTimer_Action();
+        EXPECT_NE(rig.status, QStringLiteral("No FCB1010 found"));
+    };
+    ASSERT_TRUE(rig.link.startPolling());
+    rig.link.connectTimer_Action();
+    EXPECT_EQ(rig.ui.boxes.size(), 1u);
+    EXPECT_EQ(shown, std::vector<int>{1});
+    for (int tick = 2; tick <= 6; ++tick)
+        rig.link.connectTimer_Action();
+    EXPECT_EQ(ticksInsideBoxes, 30);
+    EXPECT_EQ(rig.ui.boxes.size(), 5u); // one per request, one after the other
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(rig.status, QStringLiteral("No FCB1010 found"));
+    rig.ui.onBox = nullptr;
+}

@@ -1,6 +1,7 @@
-// The link never throws the user's work away and never piles up boxes: polling only with a
-// usable output, one box at a time, a dump that never comes, Receive asking first, a give-up
-// that keeps what the user has, and the port choice kept across a start without the ports.
+// The link never throws the user's work away: polling only with a usable output, a dump that
+// never comes, a dump that would replace edited presets asking first, a give-up that keeps what
+// the user has, and the port choice kept across a start without the ports. (One box at a time:
+// gui_LinkAlone.)
 
 #include "app/GLOBAL_VARS.h"
 #include "app/PreferencesFile.h"
@@ -83,30 +84,6 @@ TEST(LinkSafety, NoPollingWithoutAWorkingClientAndADestination)
         EXPECT_TRUE(memoryIs(0x21)) << c.what;
         EXPECT_EQ(GLOBAL_VARS::gNotesFileName, QStringLiteral("My comments")) << c.what;
     }
-}
-
-TEST(LinkSafety, ThePollingTickWaitsWhileALinkBoxIsOpen)
-{
-    VornHarness h;
-    auto* w = h.open();
-    h.net->failSysexTo(h.fcb->destination(), -5);
-    int ticksInsideBoxes = 0;
-    h.ui.onBox = [&](const ScriptedInteraction::Box&) {
-        // The timer goes on firing while the box is open.
-        for (int i = 0; i < 6; ++i, ++ticksInsideBoxes)
-            w->link->connectTimer_Action();
-        EXPECT_NE(w->productNameST->text(), QStringLiteral("No FCB1010 found"));
-    };
-    h.tick();
-    EXPECT_EQ(h.ui.boxes.size(), 1u);
-    ASSERT_NE(introWND::existing(), nullptr);
-    EXPECT_EQ(introWND::existing()->progress->value(), 1);
-    for (int tick = 2; tick <= 6; ++tick)
-        h.tick();
-    EXPECT_EQ(ticksInsideBoxes, 30);
-    EXPECT_EQ(h.ui.boxes.size(), 5u); // one per request, one after the other
-    EXPECT_EQ(w->productNameST->text(), QStringLiteral("No FCB1010 found"));
-    h.ui.onBox = nullptr;
 }
 
 TEST(LinkSafety, ADumpThatNeverComesStopsTheWheelAndReceiveTriesAgain)
