@@ -88,8 +88,8 @@ void mainWND::Event_Open()
 {
     GLOBAL_VARS::gNotesFileName = QStringLiteral("Untitled");
     GLOBAL_VARS::gOldNotesName = QStringLiteral("Untitled");
-    for (QTimer* t : {timerNOTEkeys, matrixReorderTimer, chkUPDTimer, reselectTimer,
-                      UNOtimer, dropCCTimer, matrixTimer})
+    for (QTimer* t :
+         {timerNOTEkeys, matrixReorderTimer, chkUPDTimer, reselectTimer, UNOtimer, dropCCTimer, matrixTimer})
         t->stop();
     GLOBAL_VARS::gFCB.fill(0);
     GLOBAL_VARS::gFCBGlobal.fill(0);

@@ -83,7 +83,7 @@ void mainWND::openMidiClientListen()
     link->port = midiPort.get();
     midiPort->writeFailed = [this](const QString& path, const QString& reason) {
         link->linkMessage(QStringLiteral("Unable to save ") + QFileInfo(path).fileName() + QStringLiteral(".") +
-                    QLatin1Char('\n') + reason);
+                          QLatin1Char('\n') + reason);
     };
     midiPort->assembler().setHandlers({
         .message = [this](const std::uint8_t* m, int n) { link->parseSysEx(m, n); },
