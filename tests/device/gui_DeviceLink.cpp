@@ -289,8 +289,9 @@ TEST(DeviceLink, SendShowsItsInstructionsAndEachStylesProgressPage)
     }
 }
 
-TEST(DeviceLink, CancelSendsNothingAndARefusingDestinationStopsTheSend)
+TEST(DeviceLink, CancelSendsNothingAndARefusedSendGivesTheStripAndTheButtonsBack)
 {
+    // Each style's refusal: gui_LinkAlone. Here what the window shows.
     VornHarness h;
     auto* w = h.open();
     h.tick();
@@ -300,25 +301,23 @@ TEST(DeviceLink, CancelSendsNothingAndARefusingDestinationStopsTheSend)
     w->butSendSysex_Action();
     EXPECT_TRUE(h.net->sysexSends().empty());
 
-    for (int style : {1, 2, 3}) {
-        h.net->clearRecords();
-        h.ui.boxes.clear();
-        h.net->failSysexTo(h.fcb->destination(), -5);
-        GLOBAL_VARS::gSYSEXSendStyle = style;
-        h.ui.boxAnswers.push_back(0);
-        w->butSendSysex_Action();
-        EXPECT_EQ(h.net->sysexSends().size(), 1u) << style;
-        ASSERT_EQ(h.ui.boxes.size(), 2u) << style;
-        EXPECT_EQ(h.ui.boxes[1].text, QStringLiteral("Unable to send SYSEX\nError : -5"));
-        EXPECT_EQ(w->PagePanel2->currentIndex(), 0);
-    }
-    h.net->clearRecords();
     h.ui.boxes.clear();
-    GLOBAL_VARS::gSYSEXSendStyle = 0;
+    h.net->failSysexTo(h.fcb->destination(), -5);
+    GLOBAL_VARS::gSYSEXSendStyle = 1;
     h.ui.boxAnswers.push_back(0);
+    h.ui.onBox = [&](const ScriptedInteraction::Box& box) {
+        if (box.text.startsWith(QStringLiteral("Unable"))) {
+            EXPECT_EQ(w->PagePanel2->currentIndex(), 0) << "the strip is back before the box";
+        }
+    };
     w->butSendSysex_Action();
+    h.ui.onBox = nullptr;
+    EXPECT_EQ(h.net->sysexSends().size(), 1u);
     ASSERT_EQ(h.ui.boxes.size(), 2u);
-    EXPECT_EQ(h.ui.boxes[1].text, QStringLiteral("Unable to identify midi device\nError : -5"));
+    EXPECT_EQ(h.ui.boxes[1].text, QStringLiteral("Unable to send SYSEX\nError : -5"));
+    EXPECT_EQ(w->ProgressBar1->value(), 0);
+    EXPECT_TRUE(w->butSendSysex->isEnabled());
+    EXPECT_TRUE(w->butReceive->isEnabled());
 }
 
 TEST(DeviceLink, TheSendLockKeepsEverythingOutInEveryStyleAndTheHeldRequestsFollow)

@@ -76,6 +76,51 @@ TEST(LinkAlone, EachSendStyleCutsTheDumpAndWaitsBetweenItsBlocks)
     }
 }
 
+TEST(LinkAlone, ARefusedBlockStopsTheSendWithOneBoxUnderTheLock)
+{
+    struct Case {
+        int style;
+        std::size_t refusedAt; // the request the output refuses
+        const char* box;
+    } cases[] = {
+        {0, 0, "Unable to identify midi device\nError : -5"},
+        {1, 1, "Unable to send SYSEX\nError : -5"},
+        {2, 1, "Unable to send SYSEX\nError : -5"}, // one box, not one per refused byte
+        {3, 1, "Unable to send SYSEX\nError : -5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style);
+        LinkRig rig;
+        GLOBAL_VARS::gSYSEXSendStyle = c.style;
+        if (c.refusedAt == 0)
+            rig.net->failSysexTo(rig.fcb->destination(), -5);
+        bool lockedInBox = false;
+        bool boxSeen = false;
+        rig.ui.onBox = [&](const ScriptedInteraction::Box&) {
+            if (std::exchange(boxSeen, true))
+                return;
+            lockedInBox = rig.link.sending();
+            rig.net->failSysexTo(rig.fcb->destination(), 0);
+            rig.link.sendGetCurrentPreset(); // waits for the end of the send
+        };
+        rig.link.SendSysexToFCB(dumpToSend(rig, 1));
+        runSend(rig.link, [&] {
+            if (rig.net->sysexSends().size() == c.refusedAt)
+                rig.net->failSysexTo(rig.fcb->destination(), -5);
+        });
+        EXPECT_FALSE(rig.link.sending());
+        EXPECT_EQ(rig.ui.boxTexts(), QStringList{QString::fromLatin1(c.box)});
+        EXPECT_TRUE(lockedInBox);
+        ASSERT_EQ(rig.net->sysexSends().size(), c.refusedAt + 2) << "the sends up to the refused one, then the request";
+        EXPECT_EQ(rig.net->sysexSends().back().data.size(), 8);
+        EXPECT_TRUE(rig.fcb->receivedDumps().empty());
+        if (c.style != 0) {
+            ASSERT_GE(rig.progress.size(), 2u);
+            EXPECT_EQ(rig.progress.back(), (LinkRig::Progress{0, c.style == 2 ? 2 : 1, 0}));
+        }
+    }
+}
+
 TEST(LinkAlone, ABlockOnASlowWireIsPolledWhileInputIsRead)
 {
     LinkRig rig;
