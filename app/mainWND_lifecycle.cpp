@@ -88,8 +88,8 @@ void mainWND::Event_Open()
 {
     GLOBAL_VARS::gNotesFileName = QStringLiteral("Untitled");
     GLOBAL_VARS::gOldNotesName = QStringLiteral("Untitled");
-    for (QTimer* t : {connectTimer, requestTimer, timerNOTEkeys, matrixReorderTimer, chkUPDTimer, reselectTimer,
-                      UNOtimer, dropCCTimer, matrixTimer})
+    for (QTimer* t :
+         {timerNOTEkeys, matrixReorderTimer, chkUPDTimer, reselectTimer, UNOtimer, dropCCTimer, matrixTimer})
         t->stop();
     GLOBAL_VARS::gFCB.fill(0);
     GLOBAL_VARS::gFCBGlobal.fill(0);
@@ -132,7 +132,7 @@ void mainWND::Constructor()
                                             primary ? primary->availableGeometry() : QRect()));
     }
     if (currentDest != 0) {
-        startPolling();
+        link->startPolling();
     } else {
         butReceive->setEnabled(false);
         butSendSysex->setEnabled(false);
@@ -142,11 +142,9 @@ void mainWND::Constructor()
 
 bool mainWND::Event_CancelClose()
 {
-    if (sendInProgress) {
-        // A dump is half sent: close once its last block has gone out.
-        closeAfterSend = true;
+    // A dump is half sent: close once its last block has gone out.
+    if (link->closeAfterSend())
         return true;
-    }
     // Comments typed (or dropped) just before the quit are saved or asked about like the rest.
     if (timerNOTEkeys->isActive())
         timerNOTEkeys_Action();

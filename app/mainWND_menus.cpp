@@ -152,7 +152,7 @@ void mainWND::Event_EnableMenuItems()
 
     // One send at a time: while a dump goes out, nothing may change the memory, the files,
     // the ports or the send style, nor start a second send.
-    if (sendInProgress) {
+    if (link->sending()) {
         for (const char* name :
              {"FileNew", "FileOpen", "FileSave", "FileSaveAs", "FileSaveAsSYSEX", "FileImportFCBBits",
               "FileExportFCBBits", "SMnotenew", "SMnoteopen", "SMnotesaveas", "SMnotemerge", "SMnotelink",

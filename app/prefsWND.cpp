@@ -254,6 +254,6 @@ void mainWND::handlePrefsWND()
     if (changed && midiClient) {
         setPowerLamp(PowerLamp::None);
         productNameST->setText(QStringLiteral("Polling MIDI devices..."));
-        startPolling(PollingStart::Preferences);
+        link->startPolling(DeviceLink::PollingStart::Preferences);
     }
 }

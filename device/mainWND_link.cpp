@@ -1,292 +1,122 @@
-// mainWND's device link: requests to the FCB1010, the router of received SysEx,
-// polling, Receive and Sync, following the current preset, and sending the dump.
+// mainWND's side of the device link: the buttons that use it and what it shows. The link
+// itself (polling, requests, the router, sends) is DeviceLink.
 
 #include "app/GLOBAL_VARS.h"
 #include "app/Pictures.h"
-#include "device/FcbProtocol.h"
+#include "device/DeviceLink.h"
 #include "device/MyMidiPort.h"
 #include "device/introWND.h"
 #include "device/unoWND.h"
-#include "loopback/loopbackWND.h"
 #include "mainwindow/mainWND.h"
 #include "platform/UserInteraction.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 
-using FcbProtocol::MessageKind;
-
-namespace {
-MidiService& midi() { return MidiServices::instance(); }
-
-} // namespace
-
-// ---------------------------------------------------------------- requests
-
-int mainWND::sendSysexBytes(const QByteArray& bytes)
+void mainWND::wireLink()
 {
-    if (!midiUsable())
-        return MidiError::InvalidClient;
-    SysexSendRequest request;
-    request.bytesToSend = static_cast<int>(bytes.size());
-    request.destination = currentDest;
-    request.data = bytes;
-    // A request the service could not even start completes with the reason it gave.
-    if (const int started = midi().sendSysex(request); started != MidiError::NoError && !request.complete) {
-        request.complete = true;
-        request.result = started;
-    }
-    midi().waitForCompletion(request);
-    return request.result;
-}
+    link = new DeviceLink(this);
+    link->setObjectName(QStringLiteral("link"));
+    link->boxParent = this;
+    link->usable = [this] { return midiUsable(); };
+    link->destination = [this] { return currentDest; };
+    link->deviceNumber = [this] { return midiChannel; };
+    link->simMode = [this] { return simMode; };
+    link->mayReplaceMemory = [this] {
+        // A dump replaces the presets: unsaved ones are asked about as Receive does.
+        if (!GLOBAL_VARS::gMadeChanges)
+            return true;
+        if (handleAskSaveChanges())
+            return false;
+        GLOBAL_VARS::gSetWindowModified(this, false);
+        return true;
+    };
 
-void mainWND::sendRequest(FcbProtocol::Request r)
-{
-    const auto bytes = FcbProtocol::request(r, midiChannel);
-    const int result = sendSysexBytes(QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (result != MidiError::NoError)
-        linkMessage(MidiError::message(QStringLiteral("Unable to identify midi device"), result));
-}
-
-void mainWND::linkMessage(const QString& text)
-{
-    // The polling timer waits while a link box is open, so boxes never stack.
-    ++linkBoxesOpen;
-    UI::message(this, text);
-    --linkBoxesOpen;
-}
-
-void mainWND::sendIdentifyFirmware() { sendRequest(FcbProtocol::Request::Identify); }
-
-void mainWND::getFCBPresetsALL()
-{
-    // Nothing goes out inside a dump being sent: the request follows the send.
-    if (sendInProgress) {
-        dumpRequestAfterSend = true;
-        return;
-    }
-    emptyMidiBuffer();
-    sendRequest(FcbProtocol::Request::Dump);
-    if (!dumpTimer) {
-        dumpTimer = new QTimer(this);
-        dumpTimer->setObjectName(QStringLiteral("dumpTimer"));
-        dumpTimer->setSingleShot(true);
-        dumpTimer->setInterval(kDumpWaitMs);
-        connect(dumpTimer, &QTimer::timeout, this, &mainWND::dumpTimer_Action);
-    }
-    dumpTimer->start();
-}
-
-void mainWND::dumpTimer_Action()
-{
-    // An interface that drops long SysEx never brings the dump: say so rather than turn the wheel forever.
-    dumpTimer->stop();
-    emptyMidiBuffer();
-    showProgressWheel(false);
-    productNameST->setText(QStringLiteral("FCB1010 did not send its memory"));
-    setPowerLamp(PowerLamp::Red);
-}
-
-void mainWND::sendGetCurrentPreset()
-{
-    if (sendInProgress) {
-        presetRequestAfterSend = true;
-        return;
-    }
-    sendRequest(FcbProtocol::Request::CurrentPreset);
-}
-
-// ---------------------------------------------------------------- router
-
-void mainWND::parseSysEx(const std::uint8_t* message, int length)
-{
-    const FcbProtocol::Classification c = FcbProtocol::classify(message, length);
-    switch (c.kind) {
-    case MessageKind::Ignored:
-        return;
-    case MessageKind::Loopback:
-        if (loopWNDVis)
-            handLoopbackMessage(message, length);
-        return;
-    case MessageKind::Dump:
-        receiveDump(message, length);
-        return;
-    case MessageKind::CurrentPreset:
-        bankNumber = c.bank;
-        setFootButton(c.button);
+    connect(link, &DeviceLink::statusText, this, [this](const QString& text) { productNameST->setText(text); });
+    connect(link, &DeviceLink::lampChanged, this, &mainWND::setPowerLamp);
+    connect(link, &DeviceLink::wheelShown, this, &mainWND::showProgressWheel);
+    connect(link, &DeviceLink::pollingShown, this, [this](int maximum) {
+        introWND* w = introWND::shared(this);
+        w->showOver(this);
+        w->progress->setMaximum(maximum);
+    });
+    connect(link, &DeviceLink::pollingProgress, this, [](int value) {
+        if (introWND* w = introWND::existing())
+            w->progress->setValue(value);
+    });
+    connect(link, &DeviceLink::pollingEnded, this, [] { introWND::closeShared(); });
+    connect(link, &DeviceLink::memoryReplaced, this, [this](const QByteArray& dump) {
+        buildFCBListSysx(reinterpret_cast<const std::uint8_t*>(dump.constData()), static_cast<int>(dump.size()));
+    });
+    connect(link, &DeviceLink::firmwareFound, this, [this](const QString& label, int version) {
+        if (version <= 0 && label.startsWith(QStringLiteral("Uno")))
+            UNOtimer->start();
+    });
+    connect(link, &DeviceLink::currentPresetReceived, this, [this](int bank, int button) {
+        bankNumber = bank;
+        setFootButton(button);
         showPresetData();
-        return;
-    case MessageKind::Identify:
-        productNameST->setText(QString::fromLatin1(c.firmware->label));
-        firmwareVersion = c.firmware->version;
-        break;
-    case MessageKind::InterfaceError:
-        productNameST->setText(QStringLiteral("MIDI Interface Err"));
-        linkMessage(QStringLiteral("Perform a factory RESET on the FCB1010") + QLatin1Char('\n') +
-                              QStringLiteral("and ensure MERGE is disabled."));
-        firmwareVersion = -1;
-        break;
-    case MessageKind::Unrecognised:
-        productNameST->setText(QStringLiteral("Unknown firmware"));
-        linkMessage(QStringLiteral("Interface SYSEX Error: ") + FcbProtocol::codeText(c.code) +
-                              QLatin1Char('\n') + QStringLiteral("Please send this number to Frelmont Support"));
-        firmwareVersion = -1;
-        if (midiPort)
-            midiPort->dumpA0(message, length);
-        break;
-    }
-    afterIdentifyReply(message, length);
-}
-
-void mainWND::endPollingRun()
-{
-    connectTimer->stop();
-    memoryAtStart.reset();
-    introWND::closeShared();
-}
-
-void mainWND::afterIdentifyReply(const std::uint8_t* message, int length)
-{
-    endPollingRun();
-    if (firmwareVersion > 0) {
-        getFCBPresetsALL();
-        return;
-    }
-    showProgressWheel(false);
-    if (midiPort)
-        midiPort->dumpSysex(message, length);
-    setPowerLamp(PowerLamp::Red);
-    if (productNameST->text().startsWith(QStringLiteral("Uno")))
-        UNOtimer->start();
-}
-
-void mainWND::receiveDump(const std::uint8_t* message, int length)
-{
-    if (dumpTimer)
-        dumpTimer->stop();
-    if (UI::instance().keyboardModifiers().testFlag(Qt::ShiftModifier) && midiPort)
-        midiPort->dumpSysex(message, length);
-    // A dump ends a polling run as a reply does, so no later tick loads the default data over it.
-    if (connectTimer->isActive())
-        endPollingRun();
-    buildFCBListSysx(message, length);
-    showProgressWheel(false);
-    setPowerLamp(PowerLamp::Green);
-    sendGetCurrentPreset();
-    butSendSysex->setEnabled(true);
-    butSync->setEnabled(true);
-    GLOBAL_VARS::gFoundFCB1010 = true;
-}
-
-void mainWND::handLoopbackMessage(const std::uint8_t* message, int length)
-{
-    if (!loopbackWindow)
-        return;
-    loopbackWindow->SYSEXTIMEOUT->stop();
-    loopbackWindow->gotLoopSysexBack(message, length);
-}
-
-// ---------------------------------------------------------------- link state
-
-void mainWND::showProgressWheel(bool on)
-{
-    if (on) {
-        ProgressWheel1->setVisible(true);
-        ProgressWheel1->setEnabled(true);
-    } else {
-        ProgressWheel1->setEnabled(false);
-        ProgressWheel1->setVisible(false);
-    }
-}
-
-// ---------------------------------------------------------------- polling
-
-bool mainWND::startPolling(PollingStart from)
-{
-    // Polling without a working client or an output only stacks error boxes: say why, once.
-    if (!midiUsable() || currentDest == 0) {
-        connectTimer->stop();
-        introWND::closeShared();
-        showProgressWheel(false);
-        productNameST->setText(midiUsable() ? QStringLiteral("No MIDI destination chosen")
-                                            : QStringLiteral("MIDI not available"));
-        setPowerLamp(PowerLamp::Red);
-        return false;
-    }
-    // Only the run at start may put the default data in place of what is shown, and only
-    // while nothing else has been loaded or edited since.
-    if (from == PollingStart::AtStart)
-        memoryAtStart = MemoryImage{GLOBAL_VARS::gFCB, GLOBAL_VARS::gFCBGlobal, GLOBAL_VARS::gNotesFileName};
-    else
-        memoryAtStart.reset();
-    connectTries = 6;
-    startConnectTimer();
-    showProgressWheel(true);
-    return true;
-}
-
-bool mainWND::nothingLoadedSinceStart() const
-{
-    return memoryAtStart && memoryAtStart->presets == GLOBAL_VARS::gFCB &&
-           memoryAtStart->channels == GLOBAL_VARS::gFCBGlobal &&
-           memoryAtStart->notesName == GLOBAL_VARS::gNotesFileName && !GLOBAL_VARS::gMadeChanges &&
-           !GLOBAL_VARS::gMadeNoteChanges;
-}
-
-void mainWND::startConnectTimer()
-{
-    introWND* w = introWND::shared(this);
-    w->showOver(this);
-    w->progress->setMaximum(5);
-    introCounter = 0;
-    connectTimer->start();
-}
-
-void mainWND::connectTimer_Action()
-{
-    // Nothing goes out between the blocks of a dump, and no tick runs inside a link box:
-    // the tick waits for the next one.
-    if (sendInProgress || linkBoxesOpen > 0 || !connectTimer->isActive())
-        return;
-    ++introCounter;
-    if (introWND* w = introWND::existing())
-        w->progress->setValue(introCounter);
-    --connectTries;
-    if (connectTries > 0) {
-        emptyMidiBuffer();
-        sendIdentifyFirmware();
-        return;
-    }
-    giveUpPolling();
-}
-
-void mainWND::giveUpPolling()
-{
-    connectTimer->stop();
-    showProgressWheel(false);
-    productNameST->setText(QStringLiteral("No FCB1010 found"));
-    setPowerLamp(PowerLamp::Red);
-    butSendSysex->setEnabled(false);
-    butSync->setEnabled(false);
-    emptyMidiBuffer();
-    if (nothingLoadedSinceStart()) {
+    });
+    connect(link, &DeviceLink::unitFound, this, [this] {
+        enableLinkButtons(true);
+        GLOBAL_VARS::gFoundFCB1010 = true;
+    });
+    connect(link, &DeviceLink::unitLost, this, [this] { enableLinkButtons(false); });
+    connect(link, &DeviceLink::defaultMemoryWanted, this, [this] {
         setDefaultFCBData();
         selectFirstPreset();
-    }
-    memoryAtStart.reset();
-    introWND::closeShared();
+    });
+    connect(link, &DeviceLink::progressShown, this, [this](int page, int value, int maximum) {
+        QProgressBar* bar = page == 2 ? ProgressBar2 : ProgressBar1;
+        bar->setMaximum(maximum);
+        bar->setValue(value);
+        PagePanel2->setCurrentIndex(page);
+    });
+    connect(link, &DeviceLink::progressEnded, this, [this](int page) {
+        PagePanel2->setCurrentIndex(0);
+        (page == 2 ? ProgressBar2 : ProgressBar1)->setValue(0);
+    });
+    connect(link, &DeviceLink::sendLockChanged, this, &mainWND::showSendLock);
+    connect(link, &DeviceLink::closeWanted, this, [this] { close(); });
 }
+
+void mainWND::enableLinkButtons(bool on)
+{
+    // During a send the buttons wait: they come back as the unit left them.
+    for (QPushButton* b : {butSendSysex, butSync}) {
+        if (link->sending())
+            b->setProperty("vornEnabledBeforeSend", on);
+        else
+            b->setEnabled(on);
+    }
+}
+
+void mainWND::showSendLock(bool on)
+{
+    for (QPushButton* b : {butSendSysex, butReceive, butSync}) {
+        if (on) {
+            b->setProperty("vornEnabledBeforeSend", b->isEnabled());
+            b->setEnabled(false);
+        } else {
+            b->setEnabled(b->property("vornEnabledBeforeSend").toBool());
+        }
+    }
+    // Sim played nothing during the send; the note it left sounding ends now.
+    if (!on)
+        sendPendingNoteOff();
+}
+
+// ---------------------------------------------------------------- buttons
 
 void mainWND::butReceive_Action()
 {
-    if (sendInProgress)
+    if (link->sending())
         return;
     if (!midiUsable() || currentDest == 0) {
-        startPolling(PollingStart::Receive); // only says why
+        link->startPolling(DeviceLink::PollingStart::Receive); // only says why
         return;
     }
     // The received dump replaces the presets and the comments: ask first, as New does. Comments
@@ -297,30 +127,14 @@ void mainWND::butReceive_Action()
         return;
     buildDefaultNotes();
     GLOBAL_VARS::gSetWindowModified(this, false);
-    startPolling(PollingStart::Receive);
+    link->startPolling(DeviceLink::PollingStart::Receive);
 }
 
 void mainWND::butSync_Action()
 {
-    if (sendInProgress)
+    if (link->sending())
         return;
-    sendGetCurrentPreset();
-}
-
-void mainWND::startRequestTimer()
-{
-    requestTimer->start(); // restarts the countdown when it runs
-}
-
-void mainWND::requestTimer_Action()
-{
-    requestTimer->stop();
-    if (sendInProgress) {
-        requestAfterSend = true;
-        return;
-    }
-    if (!simMode)
-        sendGetCurrentPreset();
+    link->sendGetCurrentPreset();
 }
 
 void mainWND::UNOtimer_Action()
@@ -330,11 +144,9 @@ void mainWND::UNOtimer_Action()
     notice.showModalOver(this);
 }
 
-// ---------------------------------------------------------------- sending the dump
-
 void mainWND::butSendSysex_Action()
 {
-    if (sendInProgress)
+    if (link->sendRunning())
         return;
     const QString text =
         QStringLiteral("The FCB1010 needs to be in Sysex Receive Mode.") + QStringLiteral("\n\n") +
@@ -348,98 +160,22 @@ void mainWND::butSendSysex_Action()
     if (pressed != 0)
         return;
     buildSysex();
-    SendSysexToFCB();
+    link->SendSysexToFCB(
+        QByteArray(reinterpret_cast<const char*>(sysexFCB.data()), static_cast<qsizetype>(sysexFCB.size())));
 }
 
-void mainWND::SendSysexToFCB()
-{
-    if (sendInProgress)
-        return;
-    using Sender = void (mainWND::*)(const QByteArray&);
-    static constexpr Sender senders[] = {&mainWND::sendSysexToFCBFast, &mainWND::SendSysexToFCBBlockLARGE,
-                                         &mainWND::SendSYSEXToFCBAudioInterface, &mainWND::SendSysexToFCBBlockSMALL};
-    const int style = GLOBAL_VARS::gSYSEXSendStyle;
-    if (style < 0 || style > 3)
-        return;
-    // The send reads its own copy: nothing that runs between blocks can change it.
-    const QByteArray dump(reinterpret_cast<const char*>(sysexFCB.data()), static_cast<qsizetype>(sysexFCB.size()));
-    setSendInProgress(true);
-    (this->*senders[style])(dump);
-    setSendInProgress(false);
-}
+// ---------------------------------------------------------------- what the strip shows
 
-void mainWND::setSendInProgress(bool on)
+void mainWND::showProgressWheel(bool on)
 {
-    sendInProgress = on;
-    for (QPushButton* b : {butSendSysex, butReceive, butSync}) {
-        if (on) {
-            b->setProperty("vornEnabledBeforeSend", b->isEnabled());
-            b->setEnabled(false);
-        } else {
-            b->setEnabled(b->property("vornEnabledBeforeSend").toBool());
-        }
-    }
-    if (on)
-        return;
-    // What the router and the timers held back goes out now, in the order it came.
-    if (dumpRequestAfterSend) {
-        dumpRequestAfterSend = false;
-        getFCBPresetsALL();
-    }
-    const bool preset = presetRequestAfterSend || (requestAfterSend && !simMode);
-    presetRequestAfterSend = false;
-    requestAfterSend = false;
-    if (preset)
-        sendGetCurrentPreset();
-    if (closeAfterSend) {
-        closeAfterSend = false;
-        QTimer::singleShot(0, this, [this] { close(); });
+    if (on) {
+        ProgressWheel1->setVisible(true);
+        ProgressWheel1->setEnabled(true);
+    } else {
+        ProgressWheel1->setEnabled(false);
+        ProgressWheel1->setVisible(false);
     }
 }
-
-void mainWND::sendSysexToFCBFast(const QByteArray& dump)
-{
-    const int result = sendSysexBytes(dump);
-    if (result != MidiError::NoError)
-        linkMessage(MidiError::message(QStringLiteral("Unable to identify midi device"), result));
-}
-
-bool mainWND::sendDumpInBlocks(const QByteArray& dump, int blockSize, bool pauseAfterLast, QProgressBar* bar,
-                               int page)
-{
-    const int size = static_cast<int>(dump.size());
-    const int blocks = (size + blockSize - 1) / blockSize;
-    if (page == 2)
-        bar->setValue(0);
-    bar->setMaximum(page == 2 ? size : blocks);
-    PagePanel2->setCurrentIndex(page);
-    for (int k = 0; k < blocks; ++k) {
-        bar->setValue(k + 1);
-        QCoreApplication::processEvents();
-        const int result = sendSysexBytes(dump.mid(k * blockSize, blockSize));
-        if (result != MidiError::NoError) {
-            // A dump with a hole in it is no use to the controller: stop at the first failure.
-            PagePanel2->setCurrentIndex(0);
-            bar->setValue(0);
-            linkMessage(MidiError::message(QStringLiteral("Unable to send SYSEX"), result));
-            return false;
-        }
-        if (blockSize > 1 && (k < blocks - 1 || pauseAfterLast))
-            UI::instance().pause(0.5);
-    }
-    PagePanel2->setCurrentIndex(0);
-    bar->setValue(0);
-    return true;
-}
-
-void mainWND::SendSysexToFCBBlockLARGE(const QByteArray& dump) { sendDumpInBlocks(dump, 255, false, ProgressBar1, 1); }
-
-void mainWND::SendSYSEXToFCBAudioInterface(const QByteArray& dump)
-{
-    sendDumpInBlocks(dump, 1, false, ProgressBar2, 2);
-}
-
-void mainWND::SendSysexToFCBBlockSMALL(const QByteArray& dump) { sendDumpInBlocks(dump, 3, true, ProgressBar1, 1); }
 
 void mainWND::setPowerLamp(PowerLamp lamp)
 {

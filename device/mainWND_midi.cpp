@@ -2,6 +2,7 @@
 
 #include "app/GLOBAL_VARS.h"
 #include "device/ChannelMessages.h"
+#include "device/DeviceLink.h"
 #include "device/MyMidiPort.h"
 #include "mainwindow/mainWND.h"
 #include "platform/UserInteraction.h"
@@ -80,15 +81,16 @@ void mainWND::openMidiClientListen()
         return;
     }
     midiPort = std::make_unique<MyMidiPort>();
+    link->port = midiPort.get();
     midiPort->writeFailed = [this](const QString& path, const QString& reason) {
-        linkMessage(QStringLiteral("Unable to save ") + QFileInfo(path).fileName() + QStringLiteral(".") +
-                    QLatin1Char('\n') + reason);
+        link->linkMessage(QStringLiteral("Unable to save ") + QFileInfo(path).fileName() + QStringLiteral(".") +
+                          QLatin1Char('\n') + reason);
     };
     midiPort->assembler().setHandlers({
-        .message = [this](const std::uint8_t* m, int n) { parseSysEx(m, n); },
-        .overflow = [this] { linkMessage(kOverflowText); },
+        .message = [this](const std::uint8_t* m, int n) { link->parseSysEx(m, n); },
+        .overflow = [this] { link->linkMessage(kOverflowText); },
         .followChannelMessages = [] { return GLOBAL_VARS::gFoundFCB1010; },
-        .startRequestTimer = [this] { startRequestTimer(); },
+        .startRequestTimer = [this] { link->startRequestTimer(); },
         .controlChange = [this](const MidiPacket& p) { parseCtrlChange(p); },
     });
     midiPort->handle = midi().createInputPort(QStringLiteral("FCBin"), [this](MidiEndpointRef src, const MidiPacketList& l) {
@@ -264,7 +266,7 @@ namespace {
 void sendChannelMessage(mainWND* w, const std::vector<std::uint8_t>& bytes, const QString& failure)
 {
     // Nothing may go out inside a dump being sent.
-    if (!w->midiUsable() || w->sendInProgress)
+    if (!w->midiUsable() || w->link->sending())
         return;
     MidiPacketList list{MidiPacket{0, bytes}};
     if (midi().send(w->outport, w->currentDest, list) != MidiError::NoError)

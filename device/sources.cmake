@@ -12,5 +12,6 @@ list(APPEND VORN_GUI_SOURCES
   device/mainWND_midi.cpp
   device/mainWND_link.cpp
   device/mainWND_ports.cpp
+  device/DeviceLink.cpp
   device/introWND.cpp
   device/unoWND.cpp)

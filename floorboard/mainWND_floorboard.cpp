@@ -63,7 +63,8 @@ void mainWND::footButton_MouseUp(int) { sendPendingNoteOff(); }
 
 void mainWND::sendPendingNoteOff()
 {
-    if (!inSendStatus)
+    // During a dump send the note-off waits: the end of the send sends it.
+    if (!inSendStatus || link->sending())
         return;
     // Cleared first: a failure box runs a nested event loop, where another release may arrive.
     inSendStatus = false;
@@ -160,7 +161,7 @@ void mainWND::BUTSymMode_Action()
     BUTSymMode->setIcon(QIcon());
     BUTSymMode->setText(QStringLiteral("Sim"));
     if (powerLamp != PowerLamp::Red)
-        startRequestTimer();
+        link->startRequestTimer();
     if (miniWindow) {
         rememberMiniPosition();
         miniWindow->hide();
@@ -182,7 +183,8 @@ void mainWND::rememberMiniPosition()
 
 void mainWND::handleSymSend()
 {
-    if (!isPreset(presetNumber))
+    // While a dump goes out Sim plays nothing: half a preset would be worse than none.
+    if (!isPreset(presetNumber) || link->sending())
         return;
     const auto messages = SimPlayer::presetMessages(recordOf(presetNumber), GLOBAL_VARS::gFCBGlobal, presetNumber,
                                                     alternation);
@@ -210,7 +212,7 @@ void mainWND::handleSymSend()
 
 void mainWND::handleSymSlider(int pedal, int reading)
 {
-    if ((pedal != 0 && pedal != 1) || !isPreset(presetNumber))
+    if ((pedal != 0 && pedal != 1) || !isPreset(presetNumber) || link->sending())
         return;
     const auto r = recordOf(presetNumber);
     const std::uint8_t controller = r[static_cast<std::size_t>(PresetRecord::pedalControllerByte(pedal))];

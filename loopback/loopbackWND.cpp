@@ -2,6 +2,7 @@
 
 #include "app/GLOBAL_VARS.h"
 #include "app/Pictures.h"
+#include "device/DeviceLink.h"
 #include "loopback/LoopbackMessage.h"
 #include "mainwindow/Canvas.h"
 #include "mainwindow/LayoutHelpers.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -140,8 +142,10 @@ void loopbackWND::Event_Open()
 
 void loopbackWND::setup()
 {
-    m_main->loopWNDVis = true;
-    m_main->loopbackWindow = this;
+    m_main->link->setLoopbackReceiver(this, [this](const std::uint8_t* data, int length) {
+        SYSEXTIMEOUT->stop();
+        gotLoopSysexBack(data, length);
+    });
     // The marked copy is ours alone: the main window's dump buffer stays a proper FCB1010 dump.
     m_main->buildSysex();
     sentSYSEX = LoopbackMessage::make(m_main->sysexFCB);
@@ -156,9 +160,7 @@ void loopbackWND::Event_Close()
     recvTimer->stop();
     verifyTimer->stop();
     SYSEXTIMEOUT->stop();
-    m_main->loopWNDVis = false;
-    if (m_main->loopbackWindow == this)
-        m_main->loopbackWindow = nullptr;
+    m_main->link->clearLoopbackReceiver(this);
 }
 
 void loopbackWND::closeBTN_Action() { close(); }
@@ -199,23 +201,22 @@ void loopbackWND::SendLoopSmallBlock() { sendPieces(3, OnRefusal::SendBoxAndStop
 
 void loopbackWND::sendPieces(int style, OnRefusal onRefusal)
 {
-    for (const LoopbackMessage::Piece& piece : LoopbackMessage::pieces(style, LoopbackMessage::kSize)) {
-        // Each piece is waited for before the next.
-        const int result = m_main->sendSysexBytes(
-            QByteArray(reinterpret_cast<const char*>(sentSYSEX.data()) + piece.offset, piece.length));
-        if (result != MidiError::NoError) {
-            switch (onRefusal) {
-            case OnRefusal::IdentifyBoxAndStop:
-                UI::message(this, MidiError::message(QStringLiteral("Unable to identify midi device"), result));
-                return;
-            case OnRefusal::SendBoxAndStop:
-                UI::message(this, MidiError::message(QStringLiteral("Unable to send SYSEX"), result));
-                return;
-            }
-        }
-        if (piece.pauseAfter)
-            UI::instance().pause(LoopbackMessage::kBlockPause);
-    }
+    // The link sends the blocks one after the other, from its timers; the wait for the echo
+    // counts from the end of the send.
+    std::vector<DeviceLink::Block> blocks;
+    for (const auto& cut : LoopbackMessage::pieces(style, LoopbackMessage::kSize))
+        blocks.push_back({cut.offset, cut.length, cut.pauseAfter});
+    const QString refusal = onRefusal == OnRefusal::IdentifyBoxAndStop ? QStringLiteral("Unable to identify midi device")
+                                                                       : QStringLiteral("Unable to send SYSEX");
+    const QByteArray message(reinterpret_cast<const char*>(sentSYSEX.data()), static_cast<qsizetype>(sentSYSEX.size()));
+    QPointer<loopbackWND> self(this);
+    m_main->link->sendBlocks(message, std::move(blocks), static_cast<int>(LoopbackMessage::kBlockPause * 1000), refusal,
+                             [self](int) {
+                                 if (!self || self->m_closed)
+                                     return;
+                                 self->timeoutST->setVisible(false);
+                                 self->SYSEXTIMEOUT->start();
+                             });
 }
 
 // ---------------------------------------------------------------- the test and its verification
@@ -228,8 +229,6 @@ void loopbackWND::sendBTN_Action()
     // start a send inside this one.
     sendBTN->setEnabled(false);
     sendLoopSysex();
-    timeoutST->setVisible(false);
-    SYSEXTIMEOUT->start(); // counts from the end of the send
 }
 
 void loopbackWND::gotLoopSysexBack(const std::uint8_t* data, int length)

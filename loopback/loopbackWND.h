@@ -4,7 +4,7 @@
 //
 // Made anew for every opening (mainWND::showLoopbackWND) and shown modal within the main
 // window. While it is open the main window's SysEx router hands it every returned test
-// message (mainWND::loopbackWindow); the window's timers drive the verification, one part
+// message (DeviceLink::setLoopbackReceiver); the window's timers drive the verification, one part
 // per tick. Widgets are owned through Qt parents; event-loop thread only.
 
 #include "device/DumpCodec.h"
@@ -54,7 +54,8 @@ public:
 
     // Test: empties the results, sends the message, waits for it to come back.
     void sendBTN_Action();
-    // Sends the test message in the send style of the preferences; returns when it has gone out.
+    // Starts the test message in the send style of the preferences; the link sends it block by
+    // block from its timers, and the wait for the echo starts when the last block has gone out.
     void sendLoopSysex();
     void SendLoopFast();
     void SendLoopBlock();

@@ -25,7 +25,6 @@ void mainWND::createControls()
     setCentralWidget(windowContent);
 
     // First the frame, the floor-board picture and the first value popups.
-    connectTimer = makeTimer("connectTimer", 2000, &mainWND::connectTimer_Action);
     buildFrame();
     buildFloorBoard();
     buildValuePopups();
@@ -42,7 +41,6 @@ void mainWND::createControls()
     buildOptionTabs();
     buildBaseButtons();
     buildBottomBarButtons();
-    requestTimer = makeTimer("requestTimer", 100, &mainWND::requestTimer_Action);
     buildSyncAndViewButtons();
     matrixTimer = makeTimer("matrixTimer", 5, &mainWND::matrixTimer_Action);
     timerNOTEkeys = makeTimer("timerNOTEkeys", 2000, &mainWND::timerNOTEkeys_Action);

@@ -117,8 +117,6 @@ struct MainWindowControls {
 
     // Timers of the main window: created repeating and stopped by the layout, switched on
     // and off by code.
-    QTimer* connectTimer = nullptr;
-    QTimer* requestTimer = nullptr;
     QTimer* matrixTimer = nullptr;
     QTimer* timerNOTEkeys = nullptr;
     QTimer* matrixReorderTimer = nullptr;

@@ -7,6 +7,7 @@ mainWND::mainWND(QWidget* parent)
 {
     // Every control exists, with its events bound, before anything else of the window runs.
     createControls();
+    wireLink();
     GLOBAL_VARS::gSetDocumentWindow(this);
     applyLayoutPictures();
     layoutWindow();

@@ -4,6 +4,7 @@
 // preset-memory, dump and MIDI methods, and so on. Logic that needs no widget lives in
 // plain classes (device/PresetRecord, device/DumpCodec, ...) that these methods call.
 
+#include "device/DeviceLink.h"
 #include "device/DumpCodec.h"
 #include "device/MyMidiPort.h"
 #include "device/PresetRecord.h"
@@ -25,9 +26,7 @@
 class QDrag;
 class QMimeData;
 class QProgressBar;
-namespace FcbProtocol { enum class Request : std::uint8_t; }
 class introWND;
-class loopbackWND;
 class butWND;
 class invertSlider;
 
@@ -113,7 +112,7 @@ public:
     void notesShowHide_Action();
     bool notesLB_CellClick(int row, int column, QMouseEvent* event);
     void connectBTN_Action();
-    // Timers (connectTimer, requestTimer and UNOtimer: device/)
+    // Timers (UNOtimer: device/; the link's own timers are DeviceLink's)
     void matrixTimer_Action();
     void timerNOTEkeys_Action();
     void matrixReorderTimer_Action();
@@ -202,8 +201,6 @@ public:
     QString endpointText(MidiEndpointRef endpoint);
     // True when the client was made and can be used.
     bool midiUsable() const;
-    // Sends one SysEx to the chosen output and waits for it; the service's result code.
-    int sendSysexBytes(const QByteArray& bytes);
     // No usable MIDI: the status strip says so and the default data show with button 1 lit.
     void showNoMidi();
     // The port names the preferences keep: a saved name whose port was missing at this start
@@ -225,56 +222,19 @@ public:
     void sendCtrlChange(int channel, int controller, int value);
     void sendMIDINote(int status, int channel, int note, int velocity);
 
-    // ---- FCB1010 requests, router, polling, sending (device/mainWND_link.cpp)
-    void sendIdentifyFirmware();
-    void getFCBPresetsALL();
-    void sendGetCurrentPreset();
-    void parseSysEx(const std::uint8_t* message, int length);
-    // Who starts a polling run: only the run at start may load the default data when it gives up.
-    enum class PollingStart { AtStart, Receive, Preferences };
-    // Polls only with a working client and a chosen output; otherwise the status strip says why
-    // and false comes back.
-    bool startPolling(PollingStart from = PollingStart::AtStart);
-    void startConnectTimer();
-    void connectTimer_Action();
+    // ---- The device link (device/DeviceLink: polling, requests, the router, sends) and the
+    // window's side of it (device/mainWND_link.cpp): the buttons that use it and what it shows.
+    DeviceLink* link = nullptr;
     void butReceive_Action();
     void butSync_Action();
-    void startRequestTimer();
-    void requestTimer_Action();
     void UNOtimer_Action();
-    // The dump did not come within kDumpWaitMs of its request.
-    void dumpTimer_Action();
-    static constexpr int kDumpWaitMs = 5000;
-    QTimer* dumpTimer = nullptr; // made with the first dump request
-    // A message box of the link; the polling timer waits while one is open.
-    void linkMessage(const QString& text);
-    int linkBoxesOpen = 0;
     void butSendSysex_Action();
-    void SendSysexToFCB();
-    void sendSysexToFCBFast(const QByteArray& dump);
-    void SendSysexToFCBBlockLARGE(const QByteArray& dump);
-    void SendSYSEXToFCBAudioInterface(const QByteArray& dump);
-    void SendSysexToFCBBlockSMALL(const QByteArray& dump);
     void showBufferSize();
 
-    enum class PowerLamp { None, Green, Red };
+    using PowerLamp = DeviceLink::Lamp;
     void setPowerLamp(PowerLamp lamp);
     PowerLamp powerLamp = PowerLamp::None;
     void showProgressWheel(bool on);
-
-    int connectTries = 0;
-    int introCounter = 0;
-    int firmwareVersion = 0;
-    // While the loopback window is open it takes our own test message when it comes back.
-    bool loopWNDVis = false;
-    // The open loopback window, which the router hands returned test messages to.
-    QPointer<loopbackWND> loopbackWindow;
-    // One dump send at a time; what timers would send meanwhile waits for its end.
-    bool sendInProgress = false;
-    bool requestAfterSend = false;        // the request timer fired meanwhile
-    bool presetRequestAfterSend = false;  // a dump came in meanwhile
-    bool dumpRequestAfterSend = false;    // an identify reply came in meanwhile
-    bool closeAfterSend = false;
 
     // MIDI objects. midiClient is the client's error code once made (0: usable).
     std::optional<int> midiClient;
@@ -652,20 +612,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void sendRequest(FcbProtocol::Request r);
-    void receiveDump(const std::uint8_t* message, int length);
-    void afterIdentifyReply(const std::uint8_t* message, int length);
-    void handLoopbackMessage(const std::uint8_t* message, int length);
-    void endPollingRun();
-    // The memory as the run at start found it; empty for any other run.
-    struct MemoryImage {
-        std::array<std::uint8_t, 1600> presets;
-        std::array<std::uint8_t, 10> channels;
-        QString notesName;
-    };
-    std::optional<MemoryImage> memoryAtStart;
-    bool nothingLoadedSinceStart() const;
-    void giveUpPolling();
-    void setSendInProgress(bool on);
-    bool sendDumpInBlocks(const QByteArray& dump, int blockSize, bool pauseAfterLast, QProgressBar* bar, int page);
+    void wireLink();
+    // The buttons that need the unit, held as they are while a send locks them.
+    void enableLinkButtons(bool on);
+    void showSendLock(bool on);
 };

@@ -33,7 +33,7 @@ TEST(Lifecycle, FirstStartShowsTheDefaultDataAndPolls)
     EXPECT_EQ(w->matrixLB->rowCount(), 100);
     EXPECT_EQ(cellAt(w->matrixLB, 36, 1)->text(), QStringLiteral("37")); // preset 36 plays program 36, shown 37
     EXPECT_EQ(cellAt(w->notesLB, 99, 1)->text(), QStringLiteral("Untitled"));
-    EXPECT_TRUE(w->connectTimer->isActive());
+    EXPECT_TRUE(w->link->connectTimer->isActive());
     EXPECT_TRUE(w->ProgressWheel1->isVisible());
 }
 
@@ -41,12 +41,12 @@ TEST(Lifecycle, StartWithoutDestinationDoesNotPoll)
 {
     VornHarness h({.withFcb = false, .prepare = [](VirtualMidiService& net) { net.addSource(QStringLiteral("In")); }});
     auto* w = h.open();
-    EXPECT_FALSE(w->connectTimer->isActive());
+    EXPECT_FALSE(w->link->connectTimer->isActive());
     EXPECT_FALSE(w->butReceive->isEnabled());
     EXPECT_FALSE(w->butSendSysex->isEnabled());
     EXPECT_FALSE(w->butSync->isEnabled());
     w->butReceive_Action(); // nothing happens without a destination
-    EXPECT_FALSE(w->connectTimer->isActive());
+    EXPECT_FALSE(w->link->connectTimer->isActive());
 }
 
 TEST(Lifecycle, StoredPositionIsUsedUnlessItAddsUpToZero)

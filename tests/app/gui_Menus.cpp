@@ -135,7 +135,11 @@ TEST(Menus, EnablingFollowsTheState)
             cellAt(w->notesLB, CommentsLink::kLinkPreset, 1)->setText(QStringLiteral("Live set"));
         w->BUTSymMode->setEnabled(s.simEnabled);
         w->networkConnected = [network = s.network] { return network; };
-        w->sendInProgress = s.sending;
+        if (s.sending) {
+            GLOBAL_VARS::gSYSEXSendStyle = 1; // blocks with waits: the send is under way after its first block
+            w->link->SendSysexToFCB(QByteArray(2352, '\0'));
+            ASSERT_TRUE(w->link->sending());
+        }
 
         for (const char* menu : {"FileMenu", "FileNotes", "EditMenu", "HelpMenu"}) {
             openMenu(w, menu);
@@ -155,7 +159,7 @@ TEST(Menus, EnablingFollowsTheState)
                 EXPECT_TRUE(item(w, name)->isEnabled()) << s.what << ": " << name;
         }
         // The rules run afresh each time: a state that passes takes its items back.
-        w->sendInProgress = false;
+        h.finishSend();
         GLOBAL_VARS::gMadeChanges = false;
         openMenu(w, "FileMenu");
         EXPECT_FALSE(item(w, "FileSave")->isEnabled()) << s.what;

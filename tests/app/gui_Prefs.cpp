@@ -189,7 +189,7 @@ TEST(Prefs, PortsDeviceAndUpdateCheckAreTakenOnlyOnOK)
         auto* w = h.open();
         h.tick();
         h.deliver();
-        ASSERT_FALSE(w->connectTimer->isActive()) << "the first polling run has ended";
+        ASSERT_FALSE(w->link->connectTimer->isActive()) << "the first polling run has ended";
         ASSERT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
         const QString linkState = w->productNameST->text();
 
@@ -203,7 +203,7 @@ TEST(Prefs, PortsDeviceAndUpdateCheckAreTakenOnlyOnOK)
         }, c.ok);
 
         c.check(h);
-        EXPECT_EQ(w->connectTimer->isActive(), c.polls);
+        EXPECT_EQ(w->link->connectTimer->isActive(), c.polls);
         if (c.polls) {
             EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::None);
             EXPECT_EQ(w->productNameST->text(), QStringLiteral("Polling MIDI devices..."));

@@ -32,12 +32,12 @@ TEST(DeviceLink, EachFirmwareIsNamedAndOnlyTwoXIsRead)
         h.fcb->setFirmware(f.code);
         h.fcb->fillMemory(f.code);
         auto* w = h.open();
-        ASSERT_TRUE(w->connectTimer->isActive());
+        ASSERT_TRUE(w->link->connectTimer->isActive());
         ASSERT_NE(introWND::existing(), nullptr);
         h.tick();
         h.deliver();
         EXPECT_EQ(w->productNameST->text(), QString::fromLatin1(f.label));
-        EXPECT_FALSE(w->connectTimer->isActive()) << f.label;
+        EXPECT_FALSE(w->link->connectTimer->isActive()) << f.label;
         EXPECT_EQ(introWND::existing(), nullptr) << f.label;
         const bool read = f.version > 0;
         EXPECT_EQ(h.fcb->requestCount(Request::Dump), read ? 1 : 0) << f.label;
@@ -112,11 +112,11 @@ TEST(DeviceLink, NoAnswerGivesUpAfterFiveRequests)
         EXPECT_EQ(h.fcb->requestCount(Request::Identify), tick);
         ASSERT_NE(introWND::existing(), nullptr) << tick;
         EXPECT_EQ(introWND::existing()->progress->value(), tick);
-        EXPECT_TRUE(w->connectTimer->isActive());
+        EXPECT_TRUE(w->link->connectTimer->isActive());
     }
     h.tick();
     EXPECT_EQ(h.fcb->requestCount(Request::Identify), 5);
-    EXPECT_FALSE(w->connectTimer->isActive());
+    EXPECT_FALSE(w->link->connectTimer->isActive());
     EXPECT_EQ(introWND::existing(), nullptr);
     EXPECT_EQ(w->productNameST->text(), QStringLiteral("No FCB1010 found"));
     EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Red);
@@ -139,7 +139,7 @@ TEST(DeviceLink, ADumpIsTakenUnrequestedAndEndsAPollingRun)
     h.fcb->pushDump();
     h.deliver();
     EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
-    EXPECT_FALSE(w->connectTimer->isActive());
+    EXPECT_FALSE(w->link->connectTimer->isActive());
     EXPECT_EQ(introWND::existing(), nullptr);
     // No later tick can load the default data over it: the run is over.
     EXPECT_TRUE(std::equal(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), h.fcb->presets().begin()));
@@ -184,7 +184,7 @@ TEST(DeviceLink, ReceiveSyncAndFollowingThePedalboard)
     h.ui.boxAnswers.push_back(1); // "Don't Save"
     w->butReceive_Action();
     EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
-    EXPECT_TRUE(w->connectTimer->isActive());
+    EXPECT_TRUE(w->link->connectTimer->isActive());
     h.tick();
     h.deliver();
     EXPECT_TRUE(std::equal(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), h.fcb->presets().begin()));
@@ -198,12 +198,12 @@ TEST(DeviceLink, ReceiveSyncAndFollowingThePedalboard)
     for (int i = 0; i < 10; ++i) {
         h.fcb->sendFromPedal({{0, {0xC0, static_cast<std::uint8_t>(i)}}});
         h.deliver();
-        EXPECT_TRUE(w->requestTimer->isActive());
+        EXPECT_TRUE(w->link->requestTimer->isActive());
     }
-    EXPECT_EQ(w->requestTimer->interval(), 100);
+    EXPECT_EQ(w->link->requestTimer->interval(), 100);
     EXPECT_EQ(h.fcb->requestCount(Request::CurrentPreset), 0);
-    w->requestTimer_Action();
-    EXPECT_FALSE(w->requestTimer->isActive());
+    w->link->requestTimer_Action();
+    EXPECT_FALSE(w->link->requestTimer->isActive());
     EXPECT_EQ(h.fcb->requestCount(Request::CurrentPreset), 1);
 
     // A control change moves the pedal whose controller matches.
@@ -236,43 +236,31 @@ TEST(DeviceLink, ABoxDuringInputDoesNotDisturbTheNextMessage)
     EXPECT_TRUE(std::equal(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), h.fcb->presets().begin()));
 }
 
-TEST(DeviceLink, EachSendStyleDeliversTheWholeDump)
+TEST(DeviceLink, SendShowsItsInstructionsAndEachStylesProgressPage)
 {
+    // How each style cuts and paces the dump: gui_LinkAlone. Here what the window shows.
     struct Case {
         int style;
-        std::vector<int> sizes; // request sizes, in order
-        int pauses;
-        int page;
+        int page; // shown while the send waits between blocks
+        QProgressBar* mainWND::*bar;
+        int maximum;
     } cases[] = {
-        {0, {2352}, 0, 0},
-        {1, {255, 255, 255, 255, 255, 255, 255, 255, 255, 57}, 9, 1},
-        {2, std::vector<int>(2352, 1), 0, 2},
-        {3, std::vector<int>(784, 3), 784, 1},
+        {0, 0, nullptr, 0},
+        {1, 1, &mainWND::ProgressBar1, 10},
+        {2, 2, &mainWND::ProgressBar2, 2352},
+        {3, 1, &mainWND::ProgressBar1, 784},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style);
         VornHarness h;
         h.fcb->fillMemory(7);
         auto* w = h.open();
         h.tick();
         h.deliver();
-        h.net->clearRecords();
         h.fcb->clearRecords();
         GLOBAL_VARS::gSYSEXSendStyle = c.style;
-        std::vector<int> progress; // the bar's value at each pause, on the page shown
-        h.ui.onPause = [&] {
-            EXPECT_EQ(w->PagePanel2->currentIndex(), c.page);
-            progress.push_back(w->ProgressBar1->value());
-        };
         h.ui.boxAnswers.push_back(0); // "Send"
         w->butSendSysex_Action();
-        for (std::size_t k = 0; k < progress.size(); ++k)
-            ASSERT_EQ(progress[k], static_cast<int>(k) + 1) << c.style;
-        if (c.style == 1) {
-            EXPECT_EQ(w->ProgressBar1->maximum(), 10);
-        }
-        if (c.style == 3) {
-            EXPECT_EQ(w->ProgressBar1->maximum(), 784);
-        }
         ASSERT_EQ(h.ui.boxes.size(), 1u);
         EXPECT_EQ(h.ui.boxes[0].text.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
                   (QStringList{QStringLiteral("The FCB1010 needs to be in Sysex Receive Mode."),
@@ -282,12 +270,16 @@ TEST(DeviceLink, EachSendStyleDeliversTheWholeDump)
                                QStringLiteral("4. Click \"Send\" Button below."),
                                QStringLiteral("5. After LED on button 7 goes out, press DOWN button for 3 seconds.")}));
         EXPECT_EQ(h.ui.boxes[0].buttons, (QStringList{QStringLiteral("Send"), QStringLiteral("Cancel")}));
-        std::vector<int> sizes;
-        for (const auto& s : h.net->sysexSends())
-            sizes.push_back(static_cast<int>(s.data.size()));
-        EXPECT_EQ(sizes, c.sizes) << c.style;
-        EXPECT_EQ(static_cast<int>(h.ui.pauses.size()), c.pauses) << c.style;
-        ASSERT_EQ(h.fcb->receivedDumps().size(), 1u) << c.style;
+        int waits = 0;
+        h.finishSend([&] {
+            ++waits;
+            ASSERT_NE(c.bar, nullptr);
+            EXPECT_EQ(w->PagePanel2->currentIndex(), c.page);
+            EXPECT_EQ((w->*c.bar)->value(), waits); // the block just sent
+            EXPECT_EQ((w->*c.bar)->maximum(), c.maximum);
+        });
+        EXPECT_EQ(waits > 0, c.page != 0);
+        ASSERT_EQ(h.fcb->receivedDumps().size(), 1u);
         w->buildSysex();
         EXPECT_EQ(h.fcb->receivedDumps()[0], bytesOf(w->sysexFCB));
         EXPECT_EQ(w->PagePanel2->currentIndex(), 0);
@@ -297,8 +289,9 @@ TEST(DeviceLink, EachSendStyleDeliversTheWholeDump)
     }
 }
 
-TEST(DeviceLink, CancelSendsNothingAndARefusingDestinationStopsTheSend)
+TEST(DeviceLink, CancelSendsNothingAndARefusedSendGivesTheStripAndTheButtonsBack)
 {
+    // Each style's refusal: gui_LinkAlone. Here what the window shows.
     VornHarness h;
     auto* w = h.open();
     h.tick();
@@ -308,57 +301,89 @@ TEST(DeviceLink, CancelSendsNothingAndARefusingDestinationStopsTheSend)
     w->butSendSysex_Action();
     EXPECT_TRUE(h.net->sysexSends().empty());
 
-    for (int style : {1, 2, 3}) {
-        h.net->clearRecords();
-        h.ui.boxes.clear();
-        h.net->failSysexTo(h.fcb->destination(), -5);
-        GLOBAL_VARS::gSYSEXSendStyle = style;
-        h.ui.boxAnswers.push_back(0);
-        w->butSendSysex_Action();
-        EXPECT_EQ(h.net->sysexSends().size(), 1u) << style;
-        ASSERT_EQ(h.ui.boxes.size(), 2u) << style;
-        EXPECT_EQ(h.ui.boxes[1].text, QStringLiteral("Unable to send SYSEX\nError : -5 (Input/output error)"));
-        EXPECT_EQ(w->PagePanel2->currentIndex(), 0);
-    }
-    h.net->clearRecords();
     h.ui.boxes.clear();
-    GLOBAL_VARS::gSYSEXSendStyle = 0;
+    h.net->failSysexTo(h.fcb->destination(), -5);
+    GLOBAL_VARS::gSYSEXSendStyle = 1;
     h.ui.boxAnswers.push_back(0);
+    h.ui.onBox = [&](const ScriptedInteraction::Box& box) {
+        if (box.text.startsWith(QStringLiteral("Unable"))) {
+            EXPECT_EQ(w->PagePanel2->currentIndex(), 0) << "the strip is back before the box";
+        }
+    };
     w->butSendSysex_Action();
+    h.ui.onBox = nullptr;
+    EXPECT_EQ(h.net->sysexSends().size(), 1u);
     ASSERT_EQ(h.ui.boxes.size(), 2u);
-    EXPECT_EQ(h.ui.boxes[1].text, QStringLiteral("Unable to identify midi device\nError : -5 (Input/output error)"));
+    EXPECT_EQ(h.ui.boxes[1].text, QStringLiteral("Unable to send SYSEX\nError : -5 (Input/output error)"));
+    EXPECT_EQ(w->ProgressBar1->value(), 0);
+    EXPECT_TRUE(w->butSendSysex->isEnabled());
+    EXPECT_TRUE(w->butReceive->isEnabled());
 }
 
-TEST(DeviceLink, NothingGoesOutBetweenTheBlocksOfASend)
+TEST(DeviceLink, TheSendLockKeepsEverythingOutInEveryStyleAndTheHeldRequestsFollow)
 {
-    VornHarness h;
-    auto* w = h.open();
-    h.tick();
-    h.deliver();
-    h.net->clearRecords();
-    GLOBAL_VARS::gSYSEXSendStyle = 1;
-    h.ui.atFirstPause([&] {
-        // What could happen while pending events run between two blocks:
+    for (int style : {0, 1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "style " << style);
+        VornHarness h;
+        auto* w = h.open();
+        h.tick();
+        h.deliver();
+        h.net->clearRecords();
+        h.fcb->clearRecords();
+        w->buildSysex();
+        const QByteArray sent = bytesOf(w->sysexFCB);
+        // Each request stays on the wire for a poll, so even "Fast" leaves the event loop free.
+        h.net->setSysexPolls(2);
+        GLOBAL_VARS::gSYSEXSendStyle = style;
+        h.ui.boxAnswers.push_back(0); // "Send"
+        w->butSendSysex_Action();
+        ASSERT_TRUE(w->link->sending());
+        // What could happen while the event loop runs inside the send:
         EXPECT_FALSE(w->butSendSysex->isEnabled());
         EXPECT_FALSE(w->butReceive->isEnabled());
         EXPECT_FALSE(w->butSync->isEnabled());
-        w->startPolling();
-        w->connectTimer_Action();
-        w->startRequestTimer();
-        w->requestTimer_Action();
+        // an identify reply (the router would ask for the dump), an unrequested dump (it would
+        // ask for the current preset) and a channel message,
+        const auto reply = h.fcb->replyWithCode(0x1E0D);
+        h.fcb->sendFromPedal({{0, std::vector<std::uint8_t>(reply.begin(), reply.end())}});
+        h.fcb->pushDump();
+        h.fcb->flush();
+        w->sendProgramChange(0, 5);
+        // the timers and the buttons,
+        w->link->startPolling();
+        w->link->connectTimer_Action();
+        w->link->startRequestTimer();
+        w->link->requestTimer_Action();
+        w->butSync_Action();
         w->butSendSysex_Action();
         EXPECT_FALSE(w->close()); // waits for the send
-    });
-    h.ui.boxAnswers.push_back(0);
-    w->butSendSysex_Action();
-    std::vector<int> sizes;
-    for (const auto& s : h.net->sysexSends())
-        sizes.push_back(static_cast<int>(s.data.size()));
-    // The ten blocks, then the current-preset request that waited for the end.
-    EXPECT_EQ(sizes, (std::vector<int>{255, 255, 255, 255, 255, 255, 255, 255, 255, 57, 8}));
-    EXPECT_EQ(h.ui.boxes.size(), 1u); // only the instructions
-    EXPECT_TRUE(w->butSendSysex->isEnabled());
-    h.ui.onPause = nullptr;
+        completeWire(*w->link);
+        h.finishSend();
+        completeWire(*w->link);
+        h.finishSend();
+        EXPECT_FALSE(w->link->sending());
+
+        ASSERT_EQ(h.fcb->receivedDumps().size(), 1u);
+        EXPECT_EQ(h.fcb->receivedDumps()[0], sent);
+        EXPECT_TRUE(h.fcb->otherMessages().empty());
+        EXPECT_TRUE(h.net->packetSends().empty());
+        EXPECT_EQ(h.ui.boxes.size(), 1u); // only the instructions
+        // The blocks, whole, then what waited: the dump request, then the current-preset request.
+        const auto& sends = h.net->sysexSends();
+        ASSERT_EQ(h.fcb->requests().size(), 2u);
+        EXPECT_EQ(h.fcb->requests()[0].request, Request::Dump);
+        EXPECT_EQ(h.fcb->requests()[1].request, Request::CurrentPreset);
+        ASSERT_GE(sends.size(), 2u);
+        QByteArray blocks;
+        for (std::size_t i = 0; i + 2 < sends.size(); ++i)
+            blocks += sends[i].data;
+        EXPECT_EQ(blocks, sent);
+        EXPECT_TRUE(w->butSendSysex->isEnabled());
+        EXPECT_TRUE(w->butReceive->isEnabled());
+        EXPECT_TRUE(w->butSync->isEnabled());
+        h.deliver();
+        EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
+    }
 }
 
 TEST(DeviceLink, TheEndOfAPollingRunArmsTheQuietUpdateCheck)

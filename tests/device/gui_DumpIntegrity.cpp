@@ -29,15 +29,9 @@ void sendDump(VornHarness& h, int style)
     GLOBAL_VARS::gSYSEXSendStyle = style;
     h.ui.boxAnswers.push_back(0);
     h.w->butSendSysex_Action();
+    h.finishSend();
 }
 
-std::uint16_t readableFirmware()
-{
-    for (const auto& f : FcbProtocol::firmwareTable())
-        if (f.version > 0)
-            return f.code;
-    return 0;
-}
 
 } // namespace
 
@@ -147,53 +141,6 @@ TEST(DumpIntegrity, RealTimeBytesInsideADumpLeaveTheMemoryExact)
         w->buildSysex();
         EXPECT_EQ(bytes(w->sysexFCB), dump) << c.what;
         EXPECT_TRUE(h.ui.boxes.empty()) << c.what;
-    }
-}
-
-TEST(DumpIntegrity, NothingGoesOutInsideASendAndTheRouterRequestsFollowIt)
-{
-    for (int style : {1, 2, 3}) {
-        VornHarness h;
-        auto* w = h.open();
-        h.tick();
-        h.deliver();
-        h.net->clearRecords();
-        h.fcb->clearRecords();
-        w->buildSysex();
-        const QByteArray sent = bytes(w->sysexFCB);
-
-        // Between two blocks: an identify reply (the router would request the dump), an
-        // unrequested dump (it would request the current preset) and a channel message.
-        bool ran = false;
-        QTimer::singleShot(0, w, [&] {
-            ran = true;
-            h.fcb->sendFromPedal({{0, [&] {
-                                       const auto r = h.fcb->replyWithCode(readableFirmware());
-                                       return std::vector<std::uint8_t>(r.begin(), r.end());
-                                   }()}});
-            h.fcb->pushDump();
-            h.fcb->flush();
-            w->sendProgramChange(0, 5);
-        });
-        sendDump(h, style);
-        ASSERT_TRUE(ran) << style;
-        ASSERT_EQ(h.fcb->receivedDumps().size(), 1u) << style;
-        EXPECT_EQ(h.fcb->receivedDumps()[0], sent) << style;
-        EXPECT_TRUE(h.fcb->otherMessages().empty()) << style;
-        EXPECT_TRUE(h.net->packetSends().empty()) << style;
-        // After the blocks: the dump request, then the current-preset request.
-        const auto& sends = h.net->sysexSends();
-        ASSERT_GE(sends.size(), 2u);
-        QByteArray blocks;
-        for (std::size_t i = 0; i + 2 < sends.size(); ++i)
-            blocks += sends[i].data;
-        EXPECT_EQ(blocks, sent) << style;
-        ASSERT_GT(sends[sends.size() - 2].data.size(), 6) << style;
-        ASSERT_GT(sends.back().data.size(), 6) << style;
-        EXPECT_EQ(static_cast<std::uint8_t>(sends[sends.size() - 2].data[6]), 0x4F) << style;
-        EXPECT_EQ(static_cast<std::uint8_t>(sends.back().data[6]), 0x45) << style;
-        h.deliver();
-        EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
     }
 }
 

@@ -1,7 +1,7 @@
 // What the input port does with what arrives, seen from the window: the numbered debug files
-// (a dump while Shift is down, a refused reply) and their running number, a half-received
-// message dropped before every request and at the give-up, and the box about a message too
-// long for the interface.
+// (a dump while Shift is down, a refused reply) and their running number, and the box about a
+// message too long for the interface. (A half-received message dropped before each request:
+// gui_LinkAlone.)
 
 #include "app/GLOBAL_VARS.h"
 #include "device/MyMidiPort.h"
@@ -24,17 +24,6 @@ bool memoryIsTheUnits(EmulatedFcb1010& fcb)
 QString debugFile(const VornHarness& h, int n)
 {
     return h.debugFolder() + QStringLiteral("/Debug_Midi_Sysex_") + QString::number(n);
-}
-
-// The start of a dump whose end never came (the interface dropped it).
-const MidiPacketList kHalfADump = {{0, {0xF0, 0x00, 0x20, 0x32, 0x01, 0x0C, 0x0F, 0x11, 0x22, 0x33}}};
-
-// The unit sends the start of a dump and no more; the window's input is left collecting.
-void halfADumpArrives(VornHarness& h)
-{
-    h.fcb->sendFromPedal(kHalfADump);
-    h.deliver();
-    ASSERT_TRUE(h.w->midiPort->assembler().collecting());
 }
 
 const QString kOverflowText = QStringLiteral(
@@ -99,75 +88,6 @@ TEST(LinkInput, ARefusedReplyAfterShiftDumpsTakesTheNextNumberAndTheNumbersStart
         EXPECT_EQ(readFile(debugFile(h, 1)), bytesOf(h.fcb->replyWithCode(0x000E))) << run;
         EXPECT_EQ(w->midiPort->debugCounter, 2) << run;
     }
-}
-
-TEST(LinkInput, AHalfReceivedMessageIsDroppedBeforeEachIdentifyRequest)
-{
-    VornHarness h;
-    h.fcb->setIdentifyReply(std::nullopt);
-    h.fcb->fillMemory(4);
-    auto* w = h.open();
-    for (int tick = 1; tick <= 4; ++tick) {
-        halfADumpArrives(h);
-        if (tick == 4)
-            h.fcb->setFirmware(0x1E0D); // answers this time
-        h.tick();
-        EXPECT_FALSE(w->midiPort->assembler().collecting()) << tick;
-    }
-    // The reply is read as a reply, not as the tail of the half dump.
-    h.deliver();
-    EXPECT_EQ(w->productNameST->text(), QStringLiteral("Behringer FCB1010 - 2.5.1E"));
-    EXPECT_EQ(h.fcb->requestCount(Request::Dump), 1);
-    EXPECT_TRUE(memoryIsTheUnits(*h.fcb));
-    EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
-}
-
-TEST(LinkInput, AHalfReceivedMessageIsDroppedBeforeTheDumpRequest)
-{
-    VornHarness h;
-    h.fcb->fillMemory(5);
-    auto* w = h.open();
-    h.tick();
-    h.deliver();
-    h.fcb->fillMemory(6);
-    halfADumpArrives(h);
-    w->getFCBPresetsALL();
-    EXPECT_FALSE(w->midiPort->assembler().collecting());
-    h.deliver();
-    EXPECT_TRUE(memoryIsTheUnits(*h.fcb)) << "the dump was read from its own start";
-
-    // The same for the request that waited for the end of a send.
-    h.fcb->fillMemory(7);
-    GLOBAL_VARS::gSYSEXSendStyle = 1;
-    h.ui.atFirstPause([&] {
-        w->getFCBPresetsALL(); // held back until the send has ended
-        halfADumpArrives(h);
-    });
-    h.ui.boxAnswers.push_back(0); // "Send"
-    w->butSendSysex_Action();
-    h.ui.onPause = nullptr;
-    EXPECT_FALSE(w->midiPort->assembler().collecting());
-    h.deliver();
-    EXPECT_TRUE(memoryIsTheUnits(*h.fcb));
-}
-
-TEST(LinkInput, AHalfReceivedMessageIsDroppedWhenPollingGivesUp)
-{
-    VornHarness h;
-    h.fcb->setIdentifyReply(std::nullopt);
-    h.fcb->fillMemory(8);
-    auto* w = h.open();
-    for (int tick = 1; tick <= 5; ++tick)
-        h.tick();
-    halfADumpArrives(h);
-    h.tick();
-    ASSERT_EQ(w->productNameST->text(), QStringLiteral("No FCB1010 found"));
-    EXPECT_FALSE(w->midiPort->assembler().collecting());
-    // The dump the user then sends from the pedalboard is read whole.
-    h.fcb->pushDump();
-    h.deliver();
-    EXPECT_TRUE(memoryIsTheUnits(*h.fcb));
-    EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
 }
 
 TEST(LinkInput, AMessageTooLongForTheBufferShowsTheBoxOnceAndTheLinkGoesOn)

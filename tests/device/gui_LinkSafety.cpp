@@ -1,6 +1,7 @@
-// The link never throws the user's work away and never piles up boxes: polling only with a
-// usable output, one box at a time, a dump that never comes, Receive asking first, a give-up
-// that keeps what the user has, and the port choice kept across a start without the ports.
+// The link never throws the user's work away: polling only with a usable output, a dump that
+// never comes, a dump that would replace edited presets asking first, a give-up that keeps what
+// the user has, and the port choice kept across a start without the ports. (One box at a time:
+// gui_LinkAlone.)
 
 #include "app/GLOBAL_VARS.h"
 #include "app/PreferencesFile.h"
@@ -66,15 +67,15 @@ TEST(LinkSafety, NoPollingWithoutAWorkingClientAndADestination)
         EXPECT_EQ(w->litFootButton, 0) << c.what;
         const QByteArray image = DefaultImage::make();
         EXPECT_TRUE(std::equal(image.begin(), image.end(), reinterpret_cast<const char*>(GLOBAL_VARS::gFCB.data())));
-        EXPECT_FALSE(w->connectTimer->isActive()) << c.what;
+        EXPECT_FALSE(w->link->connectTimer->isActive()) << c.what;
 
         GLOBAL_VARS::gFCB.fill(0x21);
         GLOBAL_VARS::gNotesFileName = QStringLiteral("My comments");
         preferencesOkWithNewDeviceNumber(h);
         w->butReceive_Action();
         for (int tick = 0; tick < 8; ++tick)
-            w->connectTimer_Action();
-        EXPECT_FALSE(w->connectTimer->isActive()) << c.what;
+            w->link->connectTimer_Action();
+        EXPECT_FALSE(w->link->connectTimer->isActive()) << c.what;
         EXPECT_EQ(introWND::existing(), nullptr) << c.what;
         EXPECT_FALSE(w->ProgressWheel1->isVisible()) << c.what;
         EXPECT_EQ(w->productNameST->text(), c.why) << c.what;
@@ -85,30 +86,6 @@ TEST(LinkSafety, NoPollingWithoutAWorkingClientAndADestination)
     }
 }
 
-TEST(LinkSafety, ThePollingTickWaitsWhileALinkBoxIsOpen)
-{
-    VornHarness h;
-    auto* w = h.open();
-    h.net->failSysexTo(h.fcb->destination(), -5);
-    int ticksInsideBoxes = 0;
-    h.ui.onBox = [&](const ScriptedInteraction::Box&) {
-        // The timer goes on firing while the box is open.
-        for (int i = 0; i < 6; ++i, ++ticksInsideBoxes)
-            w->connectTimer_Action();
-        EXPECT_NE(w->productNameST->text(), QStringLiteral("No FCB1010 found"));
-    };
-    h.tick();
-    EXPECT_EQ(h.ui.boxes.size(), 1u);
-    ASSERT_NE(introWND::existing(), nullptr);
-    EXPECT_EQ(introWND::existing()->progress->value(), 1);
-    for (int tick = 2; tick <= 6; ++tick)
-        h.tick();
-    EXPECT_EQ(ticksInsideBoxes, 30);
-    EXPECT_EQ(h.ui.boxes.size(), 5u); // one per request, one after the other
-    EXPECT_EQ(w->productNameST->text(), QStringLiteral("No FCB1010 found"));
-    h.ui.onBox = nullptr;
-}
-
 TEST(LinkSafety, ADumpThatNeverComesStopsTheWheelAndReceiveTriesAgain)
 {
     VornHarness h;
@@ -117,16 +94,19 @@ TEST(LinkSafety, ADumpThatNeverComesStopsTheWheelAndReceiveTriesAgain)
     h.tick();
     h.deliver();
     ASSERT_EQ(h.fcb->requestCount(Request::Dump), 1);
-    ASSERT_NE(w->dumpTimer, nullptr);
-    EXPECT_TRUE(w->dumpTimer->isActive());
-    EXPECT_EQ(w->dumpTimer->interval(), 5000);
+    EXPECT_TRUE(w->link->dumpTimer->isActive());
+    EXPECT_EQ(w->link->dumpTimer->interval(), 5000);
     EXPECT_TRUE(w->ProgressWheel1->isVisible());
-    // Half a dump came; the rest was dropped by the interface.
+    // Half a dump came; the rest was dropped by the interface. The half gets one more period
+    // (it might still be coming), then it is given up.
     const auto d = h.fcb->dump();
     h.fcb->sendFromPedal({{0, std::vector<std::uint8_t>(d.begin(), d.begin() + 512)}});
     h.deliver();
-    w->dumpTimer_Action();
-    EXPECT_FALSE(w->dumpTimer->isActive());
+    w->link->dumpTimer_Action();
+    EXPECT_TRUE(w->link->dumpTimer->isActive());
+    EXPECT_TRUE(w->ProgressWheel1->isVisible());
+    w->link->dumpTimer_Action();
+    EXPECT_FALSE(w->link->dumpTimer->isActive());
     EXPECT_FALSE(w->ProgressWheel1->isVisible());
     EXPECT_EQ(w->productNameST->text(), QStringLiteral("FCB1010 did not send its memory"));
     EXPECT_FALSE(w->midiPort->assembler().collecting());
@@ -138,7 +118,7 @@ TEST(LinkSafety, ADumpThatNeverComesStopsTheWheelAndReceiveTriesAgain)
     h.tick();
     h.deliver();
     EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
-    EXPECT_FALSE(w->dumpTimer->isActive());
+    EXPECT_FALSE(w->link->dumpTimer->isActive());
 }
 
 TEST(LinkSafety, ReceiveAsksBeforeReplacingModifiedData)
@@ -163,7 +143,7 @@ TEST(LinkSafety, ReceiveAsksBeforeReplacingModifiedData)
         w->butReceive_Action();
         ASSERT_EQ(h.ui.boxes.size(), 1u) << c.answer;
         EXPECT_TRUE(h.ui.boxes[0].text.startsWith(QStringLiteral("Do you want to save changes"))) << c.answer;
-        EXPECT_EQ(w->connectTimer->isActive(), c.polls) << c.answer;
+        EXPECT_EQ(w->link->connectTimer->isActive(), c.polls) << c.answer;
         EXPECT_EQ(QFile::exists(file), c.saved) << c.answer;
         EXPECT_EQ(GLOBAL_VARS::gMadeChanges, !c.polls) << c.answer;
         if (!c.polls)
@@ -173,6 +153,64 @@ TEST(LinkSafety, ReceiveAsksBeforeReplacingModifiedData)
             h.tick();
         EXPECT_EQ(w->productNameST->text(), QStringLiteral("No FCB1010 found"));
         EXPECT_EQ(GLOBAL_VARS::gFCB, edited) << c.answer;
+    }
+}
+
+TEST(LinkSafety, ADumpThatWouldReplaceEditedPresetsAsksFirstWhateverBroughtIt)
+{
+    struct Path {
+        const char* what;
+        std::function<void(VornHarness&)> bringDump; // the edit is made; the unit's dump arrives
+    } paths[] = {
+        {"after the time-out",
+         [](VornHarness& h) {
+             h.fcb->setAnswersDumpRequest(false);
+             h.tick();
+             h.deliver();
+             h.w->link->dumpTimer_Action();
+             ASSERT_EQ(h.w->productNameST->text(), QStringLiteral("FCB1010 did not send its memory"));
+             h.w->togPCValue(0, 42);
+             h.fcb->pushDump();
+             h.deliver();
+         }},
+        {"the run of Preferences OK",
+         [](VornHarness& h) {
+             h.tick();
+             h.deliver();
+             h.w->togPCValue(0, 42);
+             preferencesOkWithNewDeviceNumber(h);
+             h.tick();
+             h.deliver();
+         }},
+    };
+    struct Answer {
+        int button; // Save 0, Don't Save 1, Cancel 2
+        bool taken;
+    } answers[] = {{1, true}, {2, false}};
+    for (const Path& p : paths) {
+        for (const Answer& a : answers) {
+            SCOPED_TRACE(testing::Message() << p.what << ", answer " << a.button);
+            VornHarness h;
+            h.fcb->fillMemory(8);
+            auto* w = h.open();
+            h.showPreset(0);
+            h.ui.boxAnswers.push_back(a.button);
+            p.bringDump(h);
+            ASSERT_EQ(h.ui.boxes.size(), 1u);
+            EXPECT_TRUE(h.ui.boxes[0].text.startsWith(QStringLiteral("Do you want to save changes")));
+            EXPECT_EQ(std::equal(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), h.fcb->presets().begin()),
+                      a.taken);
+            EXPECT_EQ(GLOBAL_VARS::gMadeChanges, !a.taken);
+            EXPECT_EQ(w->isWindowModified(), !a.taken);
+            EXPECT_FALSE(w->ProgressWheel1->isVisible());
+            if (a.taken) {
+                // The strip names the firmware again, not the dump that did not come.
+                EXPECT_EQ(w->productNameST->text(), QStringLiteral("Behringer FCB1010 - 2.5.1E"));
+                EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
+            } else {
+                EXPECT_EQ(presetRecord(0)[0] & 0x7F, 42);
+            }
+        }
     }
 }
 

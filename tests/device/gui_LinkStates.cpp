@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <utility>
 
 using Request = FcbProtocol::Request;
 
@@ -47,11 +48,11 @@ TEST(LinkStates, TheRequestTimerSendsNothingWhileSimIsOn)
     // and nothing is sent later in its place.
     h.fcb->sendFromPedal({{0, {0xC0, 0x05}}});
     h.deliver();
-    ASSERT_TRUE(w->requestTimer->isActive());
-    w->requestTimer_Action();
-    EXPECT_FALSE(w->requestTimer->isActive());
-    w->startRequestTimer();
-    w->requestTimer_Action();
+    ASSERT_TRUE(w->link->requestTimer->isActive());
+    w->link->requestTimer_Action();
+    EXPECT_FALSE(w->link->requestTimer->isActive());
+    w->link->startRequestTimer();
+    w->link->requestTimer_Action();
     h.deliver();
     EXPECT_EQ(h.fcb->requestCount(Request::CurrentPreset), 0);
 
@@ -63,9 +64,9 @@ TEST(LinkStates, TheRequestTimerSendsNothingWhileSimIsOn)
     // Sim off: the request follows one timer period later.
     w->BUTSymMode->click();
     ASSERT_FALSE(w->simMode);
-    ASSERT_TRUE(w->requestTimer->isActive());
+    ASSERT_TRUE(w->link->requestTimer->isActive());
     EXPECT_EQ(h.fcb->requestCount(Request::CurrentPreset), 1);
-    w->requestTimer_Action();
+    w->link->requestTimer_Action();
     EXPECT_EQ(h.fcb->requestCount(Request::CurrentPreset), 2);
 
     // A timer that fired during a send while Sim was on is not made up for after it.
@@ -73,14 +74,14 @@ TEST(LinkStates, TheRequestTimerSendsNothingWhileSimIsOn)
     ASSERT_TRUE(w->simMode);
     GLOBAL_VARS::gSYSEXSendStyle = 1;
     bool paused = false;
-    h.ui.atFirstPause([&] {
-        paused = true;
-        w->startRequestTimer();
-        w->requestTimer_Action();
-    });
     h.ui.boxAnswers.push_back(0); // "Send"
     w->butSendSysex_Action();
-    h.ui.onPause = nullptr;
+    h.finishSend([&] {
+        if (std::exchange(paused, true))
+            return;
+        w->link->startRequestTimer();
+        w->link->requestTimer_Action();
+    });
     EXPECT_TRUE(paused);
     EXPECT_EQ(h.fcb->requestCount(Request::CurrentPreset), 2);
 }
@@ -96,7 +97,7 @@ TEST(LinkStates, SwitchingSimOffWithTheRedLampAsksNothing)
     w->BUTSymMode->click();
     w->BUTSymMode->click();
     ASSERT_FALSE(w->simMode);
-    EXPECT_FALSE(w->requestTimer->isActive());
+    EXPECT_FALSE(w->link->requestTimer->isActive());
 }
 
 TEST(LinkStates, ReceiveStartsFromEmptyUntitledComments)
@@ -125,7 +126,7 @@ TEST(LinkStates, ReceiveStartsFromEmptyUntitledComments)
         h.ui.boxAnswers.assign(c.answers.begin(), c.answers.end());
         w->butReceive_Action();
         EXPECT_EQ(h.ui.boxes.size(), c.answers.size()) << c.what;
-        EXPECT_EQ(w->connectTimer->isActive(), c.cleared) << c.what;
+        EXPECT_EQ(w->link->connectTimer->isActive(), c.cleared) << c.what;
         if (!c.cleared) {
             EXPECT_EQ(comment(w, 12), QStringLiteral("Lead")) << c.what;
             EXPECT_EQ(GLOBAL_VARS::gNotesFileName, QStringLiteral("Live set")) << c.what;
@@ -177,7 +178,7 @@ TEST(LinkStates, ARefusedReplyStopsTheWheel)
             EXPECT_FALSE(w->ProgressWheel1->isVisible()) << c.label << afterADump;
             EXPECT_FALSE(w->ProgressWheel1->isEnabled()) << c.label << afterADump;
             EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Red) << c.label;
-            EXPECT_FALSE(w->connectTimer->isActive()) << c.label;
+            EXPECT_FALSE(w->link->connectTimer->isActive()) << c.label;
         }
     }
     // A firmware that is read keeps the wheel turning until its dump has come.
@@ -215,6 +216,7 @@ TEST(LinkStates, SingleSendsByteByByteUnderItsOwnPageAndBar)
     });
     h.ui.boxAnswers.push_back(0); // "Send"
     w->butSendSysex_Action();
+    h.finishSend();
     h.net->setPeer(h.fcb->destination(), {});
 
     w->buildSysex();

@@ -108,7 +108,7 @@ TEST(MidiPorts, MissingSourcesOrDestinations)
         EXPECT_TRUE(w->midiInPortPU->currentText().endsWith(QString::fromLatin1(c.inRow)));
         EXPECT_TRUE(w->midiOutPortPU->currentText().endsWith(QString::fromLatin1(c.outRow)));
         EXPECT_EQ(w->litFootButton, 0);
-        EXPECT_EQ(w->connectTimer->isActive(), c.destination);
+        EXPECT_EQ(w->link->connectTimer->isActive(), c.destination);
         EXPECT_EQ(w->butReceive->isEnabled(), c.destination);
     }
 }
@@ -134,7 +134,7 @@ TEST(MidiPorts, AClientThatFailedIsNeverUsed)
         EXPECT_FALSE(h.net->isConnected(h.fcb->source()));
         if (c.clientFails) {
             EXPECT_EQ(w->midiOutPortPU->currentText(), QStringLiteral("No destinations found"));
-            EXPECT_FALSE(w->connectTimer->isActive());
+            EXPECT_FALSE(w->link->connectTimer->isActive());
             w->sendProgramChange(0, 1);
             EXPECT_TRUE(h.net->packetSends().empty());
         }

@@ -287,12 +287,42 @@ TEST(Simulation, SimOffAsksForTheCurrentPresetUnlessTheLampIsRed)
         run.w->setPowerLamp(lamp);
         run.w->BUTSymMode->click();
         const bool asks = lamp != mainWND::PowerLamp::Red;
-        EXPECT_EQ(run.w->requestTimer->isActive(), asks);
+        EXPECT_EQ(run.w->link->requestTimer->isActive(), asks);
         if (asks)
-            run.w->requestTimer_Action();
+            run.w->link->requestTimer_Action();
         int requests = 0;
         for (const auto& q : run.h.fcb->requests())
             requests += q.request == FcbProtocol::Request::CurrentPreset;
         EXPECT_EQ(requests, asks ? 1 : 0);
     }
+}
+
+TEST(Simulation, DuringASendSimPlaysNothingAndThePendingNoteOffFollowsTheSend)
+{
+    SimRun run;
+    mainWND* w = run.w;
+    auto r = kSilent;
+    r[0] = 5, r[9] = 7, r[15] = 60; // a program change, pedal A's controller and a note
+    SimRun::setRecord(0, r);
+    r[15] = 62;
+    SimRun::setRecord(1, r);
+    w->footButton_MouseDown(0);
+    ASSERT_TRUE(w->inSendStatus);
+    run.sent();
+
+    GLOBAL_VARS::gSYSEXSendStyle = 1; // blocks with waits, in which the user plays on
+    run.h.ui.boxAnswers.push_back(0);  // "Send"
+    w->butSendSysex_Action();
+    ASSERT_TRUE(w->link->sending());
+    w->footButton_MouseUp(0);   // the note-off waits for the end of the send
+    w->footButton_MouseDown(1); // a press plays nothing, and leaves note 60 the pending one
+    w->handleSymSlider(0, 40);  // nor does a pedal
+    EXPECT_TRUE(run.sent().empty());
+    EXPECT_TRUE(w->inSendStatus);
+
+    run.h.finishSend();
+    EXPECT_EQ(run.sent(), (std::vector<Bytes>{{0x8A, 60, 0}}));
+    EXPECT_FALSE(w->inSendStatus);
+    w->footButton_MouseUp(1);
+    EXPECT_TRUE(run.sent().empty()) << "the note ended once";
 }

@@ -47,13 +47,13 @@ TEST(LoopbackHandOver, OnlyTheOpenWindowGetsTheEchoAndTheRouterKeepsTheRest)
         LoopRig rig;
         mainWND* w = rig.w;
         const auto memory = GLOBAL_VARS::gFCB;
-        EXPECT_FALSE(w->loopWNDVis);
+        EXPECT_FALSE(w->link->loopbackListening());
         rig.arrives(echo(w)); // before the window ever opened: ignored
         EXPECT_EQ(GLOBAL_VARS::gFCB, memory);
 
         rig.withWindow([&](loopbackWND& lw) {
-            EXPECT_TRUE(w->loopWNDVis);
-            EXPECT_EQ(w->loopbackWindow.data(), &lw);
+            EXPECT_TRUE(w->link->loopbackListening());
+            EXPECT_EQ(w->link->loopbackOwner(), &lw);
             // The pedalboard's own messages stay the router's while the window is open.
             rig.arrives(presetReply(3, 7));
             EXPECT_EQ(w->presetNumber, 37) << closing.what;
@@ -72,16 +72,16 @@ TEST(LoopbackHandOver, OnlyTheOpenWindowGetsTheEchoAndTheRouterKeepsTheRest)
                 return;
             closing.close(lw);
             // Closed, though not yet gone: an echo now is nobody's.
-            EXPECT_FALSE(w->loopWNDVis) << closing.what;
-            EXPECT_TRUE(w->loopbackWindow.isNull()) << closing.what;
+            EXPECT_FALSE(w->link->loopbackListening()) << closing.what;
+            EXPECT_TRUE((w->link->loopbackOwner() == nullptr)) << closing.what;
             rig.arrives(echo(w));
             EXPECT_FALSE(handedOver(lw)) << closing.what;
             EXPECT_EQ(GLOBAL_VARS::gFCB, memory) << closing.what;
         });
 
         // After the window: echoes are ignored, the pedalboard's messages handled as ever.
-        EXPECT_FALSE(w->loopWNDVis) << closing.what;
-        EXPECT_TRUE(w->loopbackWindow.isNull()) << closing.what;
+        EXPECT_FALSE(w->link->loopbackListening()) << closing.what;
+        EXPECT_TRUE((w->link->loopbackOwner() == nullptr)) << closing.what;
         rig.arrives(echo(w));
         EXPECT_EQ(GLOBAL_VARS::gFCB, memory) << closing.what;
         rig.arrives(presetReply(5, 2));

@@ -20,7 +20,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <numeric>
+#include <utility>
 
 using Result = loopbackWND::Result;
 using Results = std::array<Result, 6>;
@@ -56,12 +58,16 @@ void verify(loopbackWND& lw)
     EXPECT_FALSE(lw.verifyTimer->isActive());
 }
 
-// Test pressed, the echo played back, the verification run to its end.
-Results runTest(LoopRig& rig, loopbackWND& lw)
+// Test pressed, the message sent to its end, the echo played back, the verification run to
+// its end. `waits` gets the length of each wait between blocks, in ms.
+Results runTest(LoopRig& rig, loopbackWND& lw, std::vector<int>* waits = nullptr)
 {
     lw.sendBTN->click();
     EXPECT_FALSE(lw.sendBTN->isEnabled());
-    EXPECT_TRUE(lw.SYSEXTIMEOUT->isActive());
+    const std::vector<int> w = rig.h.finishSend();
+    if (waits)
+        *waits = w;
+    EXPECT_TRUE(lw.SYSEXTIMEOUT->isActive()) << "the wait for the echo starts when the message has gone out";
     rig.cable->flush();
     EXPECT_FALSE(lw.SYSEXTIMEOUT->isActive()) << "the router stops the time-out before it hands over";
     verify(lw);
@@ -90,6 +96,7 @@ TEST(LoopbackTest, PerfectEchoInEverySendStyleAndPieceSize)
             LoopRig rig;
             GLOBAL_VARS::gSYSEXSendStyle = style;
             rig.cable->setEcho({piece, false, {}, {}});
+            std::vector<int> waits;
             rig.withWindow([&](loopbackWND& lw) {
                 EXPECT_EQ(lw.windowTitle(), QStringLiteral("MIDI Loopback Test"));
                 EXPECT_EQ(lw.sendStyle->text(), QString::fromLatin1(labels[style]));
@@ -98,7 +105,7 @@ TEST(LoopbackTest, PerfectEchoInEverySendStyleAndPieceSize)
                 EXPECT_TRUE(lw.sendBTN->isEnabled());
                 EXPECT_TRUE(marksShown(lw, {O, O, O, O, O, O}));
 
-                EXPECT_EQ(runTest(rig, lw), kAllSame);
+                EXPECT_EQ(runTest(rig, lw, &waits), kAllSame);
                 EXPECT_TRUE(marksShown(lw, kAllSame));
                 EXPECT_TRUE(lw.sendBTN->isEnabled());
                 EXPECT_FALSE(lw.timeoutST->isVisibleTo(&lw));
@@ -110,9 +117,13 @@ TEST(LoopbackTest, PerfectEchoInEverySendStyleAndPieceSize)
             const DumpCodec::Dump expected = LoopbackMessage::make(dump);
             EXPECT_EQ(rig.cable->messages()[0],
                       QByteArray(reinterpret_cast<const char*>(expected.data()), LoopbackMessage::kSize));
-            EXPECT_EQ(rig.h.ui.pauses, std::vector<double>(style == 1 ? 18 : 0, 0.2));
+            // Pauses only in the block style; the other styles let the event loop run between blocks.
+            std::vector<int> pauses;
+            std::copy_if(waits.begin(), waits.end(), std::back_inserter(pauses), [](int ms) { return ms > 0; });
+            EXPECT_EQ(pauses, std::vector<int>(style == 1 ? 18 : 0, 200));
+            EXPECT_TRUE(rig.h.ui.pauses.empty()) << "no pause of the interaction seam";
             EXPECT_TRUE(rig.h.ui.boxes.empty());
-            EXPECT_FALSE(rig.w->loopWNDVis);
+            EXPECT_FALSE(rig.w->link->loopbackListening());
         }
     }
 }
@@ -197,7 +208,7 @@ TEST(LoopbackTest, NoEchoTimesOutAndOnlyANewWindowTestsAgain)
         EXPECT_FALSE(lw.sendBTN->isEnabled());
         EXPECT_TRUE(marksShown(lw, {O, O, O, O, O, O}));
         lw.closeBTN->click();
-        EXPECT_FALSE(rig.w->loopWNDVis);
+        EXPECT_FALSE(rig.w->link->loopbackListening());
     });
 
     rig.cable->setEcho({});
@@ -224,7 +235,7 @@ TEST(LoopbackTest, LateEchoIsStillVerifiedButNotOnceTheWindowHasClosed)
 
         lw.sendBTN->click(); // this echo is still on its way when the window closes
     });
-    EXPECT_TRUE(rig.w->loopbackWindow.isNull());
+    EXPECT_TRUE((rig.w->link->loopbackOwner() == nullptr));
     EXPECT_EQ(rig.cable->flush(), 1);
     EXPECT_EQ(GLOBAL_VARS::gFCB, before) << "our own message is never taken for a dump";
 }
@@ -234,10 +245,11 @@ TEST(LoopbackTest, BlockStyleSendsEighteenBlocksWithPausesThenTheRest)
     LoopRig rig;
     GLOBAL_VARS::gSYSEXSendStyle = 1;
     std::vector<std::size_t> sentAtPause;
-    rig.h.ui.onPause = [&] { sentAtPause.push_back(rig.h.net->sysexSends().size()); };
+    std::vector<int> waits;
     rig.withWindow([&](loopbackWND& lw) {
         rig.h.net->clearRecords();
         lw.sendBTN->click();
+        waits = rig.h.finishSend([&] { sentAtPause.push_back(rig.h.net->sysexSends().size()); });
     });
     const auto& sends = rig.h.net->sysexSends();
     ASSERT_EQ(sends.size(), 19u);
@@ -248,7 +260,7 @@ TEST(LoopbackTest, BlockStyleSendsEighteenBlocksWithPausesThenTheRest)
     std::vector<std::size_t> expected(18);
     std::iota(expected.begin(), expected.end(), 1u);
     EXPECT_EQ(sentAtPause, expected) << "a pause after each 128-byte block, none after the last";
-    EXPECT_EQ(rig.h.ui.pauses, std::vector<double>(18, 0.2));
+    EXPECT_EQ(waits, std::vector<int>(18, 200));
     for (const auto& s : sends)
         EXPECT_EQ(s.destination, rig.cable->destination());
 }
@@ -354,12 +366,14 @@ TEST(LoopbackTest, TestCannotBePressedAgainWhileItsMessageIsSent)
     rig.withWindow([&](loopbackWND& lw) {
         rig.h.net->clearRecords();
         bool enabledInPause = true;
-        rig.h.ui.atFirstPause([&] {
+        bool first = true;
+        lw.sendBTN->click();
+        rig.h.finishSend([&] {
+            if (!std::exchange(first, false))
+                return;
             enabledInPause = lw.sendBTN->isEnabled();
             lw.sendBTN->click();
         });
-        lw.sendBTN->click();
-        rig.h.ui.onPause = nullptr;
         EXPECT_FALSE(enabledInPause);
         qsizetype sent = 0;
         for (const auto& s : rig.h.net->sysexSends())

@@ -79,7 +79,7 @@ TEST_F(MainWindowLayout, MakesEveryControlOnceAndEveryArrayMember)
                               w->butReceive, w->butSendSysex, w->BUTSymMode, w->butSync, w->BtnView,
                               w->notesShowHide, w->notesLB, w->PagePanel2, w->productNameST, w->powerCanvas,
                               w->ProgressBar1, w->ProgressBar2, w->midiInPortPU, w->midiOutPortPU, w->midiCHPU,
-                              w->connectBTN, w->autoUPDCB, w->dragCanvas, w->connectTimer, w->requestTimer,
+                              w->connectBTN, w->autoUPDCB, w->dragCanvas, w->link->connectTimer, w->link->requestTimer,
                               w->matrixTimer, w->timerNOTEkeys, w->matrixReorderTimer, w->chkUPDTimer,
                               w->reselectTimer, w->UNOtimer, w->dropCCTimer};
     addMembers(all, w->footButton);
@@ -392,7 +392,7 @@ TEST_F(MainWindowLayout, LabelsBoxesAndButtonsReadAsTheLayoutSays)
 TEST_F(MainWindowLayout, TimersRepeatWithTheirPeriodsAndAllRest)
 {
     const std::vector<std::pair<QTimer*, int>> timers{
-        {w->connectTimer, 2000},      {w->requestTimer, 100}, {w->matrixTimer, 5},   {w->timerNOTEkeys, 2000},
+        {w->link->connectTimer, 2000},      {w->link->requestTimer, 100}, {w->matrixTimer, 5},   {w->timerNOTEkeys, 2000},
         {w->matrixReorderTimer, 20}, {w->chkUPDTimer, 10000}, {w->reselectTimer, 10}, {w->UNOtimer, 1000},
         {w->dropCCTimer, 10}};
     for (const auto& [timer, period] : timers) {

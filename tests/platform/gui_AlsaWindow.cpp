@@ -83,6 +83,17 @@ TEST(AlsaWindow, EachSendStyleDeliversTheWholeDumpAndBackToBackFastSendsLoseNoth
         for (int k = 0; k < c.sends; ++k) {
             h.ui.boxAnswers.push_back(0); // "Send"
             w->butSendSysex_Action();
+            // The next send starts as soon as this one has been handed over, while the end of
+            // it is still in the interface's buffer: the clock moves only 10 ms a step.
+            for (int step = 0; step < 100'000 && w->link->sendRunning(); ++step) {
+                h.kernel->advance(10'000);
+                if (w->link->wireTimer->isActive())
+                    w->link->wireTimer_Action();
+                else if (w->link->sendTimer->isActive())
+                    w->link->sendTimer_Action();
+                h.alsa->readPending();
+            }
+            ASSERT_FALSE(w->link->sendRunning());
         }
         h.settle();
         ASSERT_EQ(h.ui.boxes.size(), static_cast<std::size_t>(c.sends)) << qPrintable(h.ui.boxTexts().join('|'));

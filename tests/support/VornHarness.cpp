@@ -80,14 +80,28 @@ int VornHarness::plugInterface(int client)
 
 void VornHarness::settle()
 {
-    for (int quiet = 0, round = 0; quiet < 2 && round < 100; ++round) {
+    // A send byte by byte takes a round for each byte; the cap only stops a run that never ends.
+    for (int quiet = 0, round = 0; quiet < 2 && round < 100'000; ++round) {
         const QByteArray before = kernel->wireOut(interfaceClient);
         kernel->advance(1'000'000); // whatever was handed over leaves on the wire
         const int replies = fcb ? fcb->flush() : 0;
         if (alsa)
             alsa->readPending();
         QCoreApplication::processEvents();
-        const bool moved = replies > 0 || kernel->wireOut(interfaceClient) != before;
+        // A send goes on from the link's timers: take the next step at once, as the event loop
+        // would once its time has come.
+        bool sendMoved = false;
+        if (w && w->link) {
+            DeviceLink& link = *w->link;
+            if (link.wireTimer->isActive()) {
+                link.wireTimer_Action();
+                sendMoved = true;
+            } else if (link.sendTimer->isActive()) {
+                link.sendTimer_Action();
+                sendMoved = true;
+            }
+        }
+        const bool moved = sendMoved || replies > 0 || kernel->wireOut(interfaceClient) != before;
         quiet = moved ? 0 : quiet + 1;
     }
 }
@@ -121,7 +135,7 @@ void VornHarness::closeQuietly()
     if (open && open->isVisible()) {
         GLOBAL_VARS::gMadeChanges = false;
         GLOBAL_VARS::gMadeNoteChanges = false;
-        open->sendInProgress = false;
+        runSend(*open->link); // a send under way would hold the closing back
         open->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -14,6 +14,7 @@
 #include "platform/VirtualMidiService.h"
 #include "tests/support/EmulatedFcb1010.h"
 #include "tests/support/FakeAlsaSequencer.h"
+#include "tests/support/LinkDriver.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TestFiles.h"
 
@@ -56,7 +57,9 @@ public:
     QString debugFolder() const { return m_home.path() + QStringLiteral("/debug"); }
 
     // A polling run answered: flush the identify reply, then the dump and the preset reply.
-    void tick() { w->connectTimer_Action(); }
+    void tick() { w->link->connectTimer_Action(); }
+    // Runs the send under way to its end (see runSend); the length of each wait in ms.
+    std::vector<int> finishSend(const std::function<void()>& eachWait = {}) { return runSend(*w->link, eachWait); }
     void deliver()
     {
         if (alsa)

@@ -1,0 +1,551 @@
+#include "device/DeviceLink.h"
+
+#include "app/GLOBAL_VARS.h"
+#include "device/FcbProtocol.h"
+#include "device/MyMidiPort.h"
+#include "platform/UserInteraction.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <utility>
+
+using FcbProtocol::MessageKind;
+
+namespace {
+MidiService& midi() { return MidiServices::instance(); }
+
+constexpr int kBlockPauseMs = 500;
+
+QTimer* makeTimer(QObject* owner, const char* name, int periodMs, bool singleShot)
+{
+    auto* t = new QTimer(owner);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setInterval(periodMs);
+    t->setSingleShot(singleShot);
+    return t;
+}
+} // namespace
+
+DeviceLink::DeviceLink(QObject* parent)
+    : QObject(parent)
+{
+    // The two timers the program knows repeat; the handlers stop them where a run ends.
+    connectTimer = makeTimer(this, "connectTimer", 2000, false);
+    requestTimer = makeTimer(this, "requestTimer", 100, false);
+    dumpTimer = makeTimer(this, "dumpTimer", kDumpWaitMs, true);
+    sendTimer = makeTimer(this, "sendTimer", kBlockPauseMs, true);
+    wireTimer = makeTimer(this, "wireTimer", 1, false);
+    connect(connectTimer, &QTimer::timeout, this, &DeviceLink::connectTimer_Action);
+    connect(requestTimer, &QTimer::timeout, this, &DeviceLink::requestTimer_Action);
+    connect(dumpTimer, &QTimer::timeout, this, &DeviceLink::dumpTimer_Action);
+    connect(sendTimer, &QTimer::timeout, this, &DeviceLink::sendTimer_Action);
+    connect(wireTimer, &QTimer::timeout, this, &DeviceLink::wireTimer_Action);
+}
+
+DeviceLink::~DeviceLink() = default;
+
+// ---------------------------------------------------------------- the wire
+
+void DeviceLink::queue(Outgoing out)
+{
+    m_queue.push_back(std::move(out));
+    pump();
+}
+
+void DeviceLink::pump()
+{
+    // One request on the wire at a time, and none between the blocks of a send.
+    if (m_onWire || m_job || m_queue.empty())
+        return;
+    Outgoing out = std::move(m_queue.front());
+    m_queue.pop_front();
+    if (out.emptyInputFirst)
+        emptyInput();
+    putOnWire(out.bytes, std::move(out.done));
+}
+
+void DeviceLink::putOnWire(const QByteArray& bytes, std::function<void(int)> done)
+{
+    m_onWire = std::make_unique<SysexSendRequest>();
+    m_onWireDone = std::move(done);
+    SysexSendRequest& request = *m_onWire;
+    request.destination = destination();
+    request.data = bytes;
+    request.bytesToSend = static_cast<int>(bytes.size());
+    if (!usable()) {
+        request.complete = true;
+        request.result = MidiError::InvalidClient;
+    } else if (const int started = midi().sendSysex(request); started != MidiError::NoError && !request.complete) {
+        // A request the service could not even start completes with the reason it gave.
+        request.complete = true;
+        request.result = started;
+    }
+    if (request.complete)
+        wireCompleted();
+    else
+        wireTimer->start();
+}
+
+void DeviceLink::wireTimer_Action()
+{
+    if (!m_onWire) {
+        wireTimer->stop();
+        return;
+    }
+    midi().pollSysex(*m_onWire);
+    if (m_onWire->complete)
+        wireCompleted();
+}
+
+void DeviceLink::wireCompleted()
+{
+    wireTimer->stop();
+    const int result = m_onWire->result;
+    auto done = std::move(m_onWireDone);
+    m_onWire.reset();
+    if (done)
+        done(result);
+    pump();
+}
+
+void DeviceLink::emptyInput()
+{
+    if (port)
+        port->assembler().empty();
+}
+
+int DeviceLink::assembledBytes() const
+{
+    return port && port->assembler().collecting() ? port->assembler().offset() : 0;
+}
+
+void DeviceLink::linkMessage(const QString& text)
+{
+    // The polling tick waits while a link box is open, so boxes never stack.
+    ++m_boxesOpen;
+    UI::message(boxParent.data(), text);
+    --m_boxesOpen;
+}
+
+// ---------------------------------------------------------------- requests
+
+void DeviceLink::sendRequest(FcbProtocol::Request r, std::function<void(int)> done)
+{
+    const auto bytes = FcbProtocol::request(r, deviceNumber());
+    // A half-received message is dropped before the identify and the dump request, so the
+    // reply is read from its own start.
+    const bool emptyFirst = r != FcbProtocol::Request::CurrentPreset;
+    queue({QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
+           emptyFirst, [this, done = std::move(done)](int result) {
+               if (result != MidiError::NoError)
+                   linkMessage(MidiError::message(QStringLiteral("Unable to identify midi device"), result));
+               if (done)
+                   done(result);
+           }});
+}
+
+void DeviceLink::sendIdentifyFirmware() { sendRequest(FcbProtocol::Request::Identify); }
+
+void DeviceLink::getFCBPresetsALL()
+{
+    // Nothing goes out inside a dump being sent: the request follows the send.
+    if (sending()) {
+        m_held |= HeldDump;
+        return;
+    }
+    sendRequest(FcbProtocol::Request::Dump, [this](int result) {
+        if (result != MidiError::NoError) {
+            // Nothing went out, so nothing will come: no time-out to wait for.
+            if (m_run == Run::WaitingForDump)
+                m_run = Run::Idle;
+            emit wheelShown(false);
+            setLamp(Lamp::Red);
+            return;
+        }
+        if (m_run != Run::Polling)
+            m_run = Run::WaitingForDump;
+        m_bytesAtDumpWait = assembledBytes();
+        dumpTimer->start();
+    });
+}
+
+void DeviceLink::dumpTimer_Action()
+{
+    dumpTimer->stop();
+    // A dump still coming in when the time runs out gets another period.
+    if (const int now = assembledBytes(); now > m_bytesAtDumpWait) {
+        m_bytesAtDumpWait = now;
+        dumpTimer->start();
+        return;
+    }
+    // An interface that drops long SysEx never brings the dump: say so rather than turn the wheel forever.
+    endWaitForDump();
+    emptyInput();
+    emit wheelShown(false);
+    emit statusText(QStringLiteral("FCB1010 did not send its memory"));
+    setLamp(Lamp::Red);
+}
+
+void DeviceLink::endWaitForDump()
+{
+    dumpTimer->stop();
+    if (m_run == Run::WaitingForDump)
+        m_run = Run::Idle;
+}
+
+void DeviceLink::sendGetCurrentPreset()
+{
+    if (sending()) {
+        m_held |= HeldPreset;
+        return;
+    }
+    sendRequest(FcbProtocol::Request::CurrentPreset);
+}
+
+void DeviceLink::startRequestTimer()
+{
+    requestTimer->start(); // restarts the countdown when it runs
+}
+
+void DeviceLink::requestTimer_Action()
+{
+    requestTimer->stop();
+    if (sending()) {
+        m_held |= HeldTimer;
+        return;
+    }
+    if (!simMode())
+        sendGetCurrentPreset();
+}
+
+// ---------------------------------------------------------------- router
+
+void DeviceLink::setLoopbackReceiver(QObject* owner, std::function<void(const std::uint8_t*, int)> receiver)
+{
+    m_loopbackOwner = owner;
+    m_loopbackReceiver = std::move(receiver);
+}
+
+void DeviceLink::clearLoopbackReceiver(const QObject* owner)
+{
+    if (m_loopbackOwner.data() != owner)
+        return;
+    m_loopbackOwner = nullptr;
+    m_loopbackReceiver = nullptr;
+}
+
+void DeviceLink::parseSysEx(const std::uint8_t* message, int length)
+{
+    const FcbProtocol::Classification c = FcbProtocol::classify(message, length);
+    switch (c.kind) {
+    case MessageKind::Ignored:
+        return;
+    case MessageKind::Loopback:
+        if (loopbackListening())
+            m_loopbackReceiver(message, length);
+        return;
+    case MessageKind::Dump:
+        receiveDump(message, length);
+        return;
+    case MessageKind::CurrentPreset:
+        emit currentPresetReceived(c.bank, c.button);
+        return;
+    case MessageKind::Identify:
+        m_firmwareLabel = QString::fromLatin1(c.firmware->label);
+        m_firmwareVersion = c.firmware->version;
+        emit statusText(m_firmwareLabel);
+        emit firmwareFound(m_firmwareLabel, m_firmwareVersion);
+        break;
+    case MessageKind::InterfaceError:
+        m_firmwareLabel.clear();
+        m_firmwareVersion = -1;
+        emit statusText(QStringLiteral("MIDI Interface Err"));
+        linkMessage(QStringLiteral("Perform a factory RESET on the FCB1010") + QLatin1Char('\n') +
+                    QStringLiteral("and ensure MERGE is disabled."));
+        break;
+    case MessageKind::Unrecognised:
+        m_firmwareLabel.clear();
+        m_firmwareVersion = -1;
+        emit statusText(QStringLiteral("Unknown firmware"));
+        linkMessage(QStringLiteral("Interface SYSEX Error: ") + FcbProtocol::codeText(c.code) + QLatin1Char('\n') +
+                    QStringLiteral("Please send this number to Frelmont Support"));
+        if (port)
+            port->dumpA0(message, length);
+        break;
+    }
+    afterIdentifyReply(message, length);
+}
+
+void DeviceLink::afterIdentifyReply(const std::uint8_t* message, int length)
+{
+    endPollingRun();
+    if (m_firmwareVersion > 0) {
+        getFCBPresetsALL();
+        return;
+    }
+    emit wheelShown(false);
+    if (port)
+        port->dumpSysex(message, length);
+    setLamp(Lamp::Red);
+}
+
+void DeviceLink::receiveDump(const std::uint8_t* message, int length)
+{
+    // A dump that would replace modified presets asks first, whatever brought it. The tick
+    // waits while the question is open.
+    ++m_boxesOpen;
+    const bool take = mayReplaceMemory();
+    --m_boxesOpen;
+    endWaitForDump();
+    if (m_run == Run::Polling)
+        endPollingRun(); // a dump ends a polling run as a reply does, so no later tick loads the default data over it
+    emit wheelShown(false);
+    if (!take)
+        return;
+    if (UI::instance().keyboardModifiers().testFlag(Qt::ShiftModifier) && port)
+        port->dumpSysex(message, length);
+    emit memoryReplaced(QByteArray(reinterpret_cast<const char*>(message), length));
+    // The strip may still tell of a dump that did not come.
+    if (!m_firmwareLabel.isEmpty())
+        emit statusText(m_firmwareLabel);
+    setLamp(Lamp::Green);
+    sendGetCurrentPreset();
+    emit unitFound();
+}
+
+// ---------------------------------------------------------------- polling
+
+bool DeviceLink::startPolling(PollingStart from)
+{
+    // An earlier request's time-out must not fire inside this run.
+    endWaitForDump();
+    // Polling without a working client or an output only stacks error boxes: say why, once.
+    if (!usable() || destination() == 0) {
+        connectTimer->stop();
+        m_run = Run::Idle;
+        emit pollingEnded();
+        emit wheelShown(false);
+        emit statusText(usable() ? QStringLiteral("No MIDI destination chosen") : QStringLiteral("MIDI not available"));
+        setLamp(Lamp::Red);
+        return false;
+    }
+    // Only the run at start may put the default data in place of what is shown, and only
+    // while nothing else has been loaded or edited since.
+    if (from == PollingStart::AtStart)
+        m_memoryAtStart = MemoryImage{GLOBAL_VARS::gFCB, GLOBAL_VARS::gFCBGlobal, GLOBAL_VARS::gNotesFileName};
+    else
+        m_memoryAtStart.reset();
+    m_connectTries = kPollingTicks + 1;
+    m_run = Run::Polling;
+    startConnectTimer();
+    emit wheelShown(true);
+    return true;
+}
+
+bool DeviceLink::nothingLoadedSinceStart() const
+{
+    return m_memoryAtStart && m_memoryAtStart->presets == GLOBAL_VARS::gFCB &&
+           m_memoryAtStart->channels == GLOBAL_VARS::gFCBGlobal &&
+           m_memoryAtStart->notesName == GLOBAL_VARS::gNotesFileName && !GLOBAL_VARS::gMadeChanges &&
+           !GLOBAL_VARS::gMadeNoteChanges;
+}
+
+void DeviceLink::startConnectTimer()
+{
+    emit pollingShown(kPollingTicks);
+    m_introCounter = 0;
+    connectTimer->start();
+}
+
+void DeviceLink::connectTimer_Action()
+{
+    // Nothing goes out between the blocks of a dump, and no tick runs inside a link box:
+    // the tick waits for the next one.
+    if (sending() || m_boxesOpen > 0 || m_run != Run::Polling)
+        return;
+    ++m_introCounter;
+    emit pollingProgress(m_introCounter);
+    --m_connectTries;
+    if (m_connectTries > 0) {
+        sendIdentifyFirmware();
+        return;
+    }
+    giveUpPolling();
+}
+
+void DeviceLink::endPollingRun()
+{
+    connectTimer->stop();
+    if (m_run == Run::Polling)
+        m_run = Run::Idle;
+    m_memoryAtStart.reset();
+    emit pollingEnded();
+}
+
+void DeviceLink::giveUpPolling()
+{
+    connectTimer->stop();
+    endWaitForDump();
+    m_run = Run::Idle;
+    emit wheelShown(false);
+    emit statusText(QStringLiteral("No FCB1010 found"));
+    setLamp(Lamp::Red);
+    emit unitLost();
+    emptyInput();
+    if (nothingLoadedSinceStart())
+        emit defaultMemoryWanted();
+    m_memoryAtStart.reset();
+    emit pollingEnded();
+}
+
+// ---------------------------------------------------------------- sending
+
+void DeviceLink::SendSysexToFCB(const QByteArray& dump)
+{
+    if (sendRunning())
+        return;
+    switch (GLOBAL_VARS::gSYSEXSendStyle) {
+    case 0: sendSysexToFCBFast(dump); break;
+    case 1: SendSysexToFCBBlockLARGE(dump); break;
+    case 2: SendSYSEXToFCBAudioInterface(dump); break;
+    case 3: SendSysexToFCBBlockSMALL(dump); break;
+    default: break;
+    }
+}
+
+void DeviceLink::sendSysexToFCBFast(const QByteArray& dump)
+{
+    auto job = std::make_unique<Job>();
+    job->bytes = dump;
+    job->blocks = {{0, static_cast<int>(dump.size()), false}};
+    job->locks = true;
+    job->refusal = QStringLiteral("Unable to identify midi device");
+    startJob(std::move(job));
+}
+
+void DeviceLink::sendDumpInBlocks(const QByteArray& dump, int blockSize, bool pauseAfterLast, int page)
+{
+    auto job = std::make_unique<Job>();
+    job->bytes = dump;
+    const int size = static_cast<int>(dump.size());
+    const int blocks = (size + blockSize - 1) / blockSize;
+    for (int k = 0; k < blocks; ++k) {
+        const bool last = k == blocks - 1;
+        job->blocks.push_back({k * blockSize, std::min(blockSize, size - k * blockSize),
+                               blockSize > 1 && (!last || pauseAfterLast)});
+    }
+    job->pauseMs = kBlockPauseMs;
+    job->page = page;
+    job->maximum = page == 2 ? size : blocks;
+    job->locks = true;
+    // A dump with a hole in it is no use to the controller: stop at the first failure.
+    job->refusal = QStringLiteral("Unable to send SYSEX");
+    startJob(std::move(job));
+}
+
+void DeviceLink::SendSysexToFCBBlockLARGE(const QByteArray& dump) { sendDumpInBlocks(dump, 255, false, 1); }
+void DeviceLink::SendSYSEXToFCBAudioInterface(const QByteArray& dump) { sendDumpInBlocks(dump, 1, false, 2); }
+void DeviceLink::SendSysexToFCBBlockSMALL(const QByteArray& dump) { sendDumpInBlocks(dump, 3, true, 1); }
+
+bool DeviceLink::sendBlocks(const QByteArray& bytes, std::vector<Block> blocks, int pauseMs, const QString& refusal,
+                            std::function<void(int)> done)
+{
+    auto job = std::make_unique<Job>();
+    job->bytes = bytes;
+    job->blocks = std::move(blocks);
+    job->pauseMs = pauseMs;
+    job->refusal = refusal;
+    job->done = std::move(done);
+    return startJob(std::move(job));
+}
+
+bool DeviceLink::startJob(std::unique_ptr<Job> job)
+{
+    if (m_job)
+        return false;
+    // The send reads its own copy: nothing that runs between blocks can change it.
+    m_job = std::move(job);
+    m_send = Send::Sending;
+    if (m_job->locks)
+        emit sendLockChanged(true);
+    sendNextBlock();
+    return true;
+}
+
+void DeviceLink::sendTimer_Action()
+{
+    sendTimer->stop();
+    sendNextBlock();
+}
+
+void DeviceLink::sendNextBlock()
+{
+    if (!m_job)
+        return;
+    if (m_onWire) {
+        // A request went out just before the send began: the first block follows it.
+        m_send = Send::Pausing;
+        sendTimer->start(0);
+        return;
+    }
+    Job& job = *m_job;
+    if (job.next >= job.blocks.size()) {
+        finishJob(MidiError::NoError);
+        return;
+    }
+    const Block block = job.blocks[job.next];
+    if (job.page != 0)
+        emit progressShown(job.page, static_cast<int>(job.next) + 1, job.maximum);
+    m_send = Send::Sending;
+    putOnWire(job.bytes.mid(block.offset, block.length), [this, block](int result) {
+        if (!m_job)
+            return;
+        if (result != MidiError::NoError) {
+            finishJob(result);
+            return;
+        }
+        ++m_job->next;
+        const bool more = m_job->next < m_job->blocks.size();
+        if (!block.pauseAfter && !more) {
+            finishJob(MidiError::NoError);
+            return;
+        }
+        // The event loop runs before the next block: input is read, the bar is drawn.
+        m_send = Send::Pausing;
+        sendTimer->start(block.pauseAfter ? m_job->pauseMs : 0);
+    });
+}
+
+void DeviceLink::finishJob(int result)
+{
+    sendTimer->stop();
+    if (m_job->page != 0)
+        emit progressEnded(m_job->page);
+    // The box opens while the send still holds the lock, so nothing slips out meanwhile.
+    if (result != MidiError::NoError && !m_job->refusal.isEmpty())
+        linkMessage(MidiError::message(m_job->refusal, result));
+    const std::unique_ptr<Job> job = std::move(m_job);
+    m_send = Send::Idle;
+    if (job->locks) {
+        emit sendLockChanged(false);
+        // What the router and the timers held back goes out now, in the order it came.
+        const unsigned held = std::exchange(m_held, 0u);
+        if (held & HeldDump)
+            getFCBPresetsALL();
+        if ((held & HeldPreset) || ((held & HeldTimer) && !simMode()))
+            sendGetCurrentPreset();
+        if (held & HeldClose)
+            QTimer::singleShot(0, this, [this] { emit closeWanted(); });
+    }
+    if (job->done)
+        job->done(result);
+    pump();
+}
+
+bool DeviceLink::closeAfterSend()
+{
+    if (!sending())
+        return false;
+    m_held |= HeldClose;
+    return true;
+}

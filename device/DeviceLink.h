@@ -1,0 +1,224 @@
+#pragma once
+// The link to the FCB1010: the polling run that looks for it, the dump and current-preset
+// requests with their time-outs, the router that reads what it sends, and the dump send in
+// its four styles. No widgets: the window shows what the signals report and answers the few
+// questions through the callbacks below.
+//
+// Everything that goes out is one SysEx request at a time, started with the MIDI service and
+// polled from wireTimer until it completes; the pauses between the blocks of a send are
+// sendTimer waits. So the event loop stays free while a send runs (input keeps being read)
+// and nothing ever waits inside a nested event loop. Tests call the timer handlers directly.
+//
+// Event-loop thread only.
+
+#include "platform/MidiService.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class MyMidiPort;
+class QTimer;
+class QWidget;
+namespace FcbProtocol { enum class Request : std::uint8_t; }
+
+class DeviceLink : public QObject {
+    Q_OBJECT
+public:
+    explicit DeviceLink(QObject* parent = nullptr);
+    ~DeviceLink() override;
+
+    // ---- What the link needs from its owner.
+    // The input port whose half-received messages are dropped before requests, and whose debug
+    // files take refused replies and Shift dumps; may be null.
+    MyMidiPort* port = nullptr;
+    // Boxes open over this widget.
+    QPointer<QWidget> boxParent;
+    std::function<bool()> usable = [] { return false; };               // a working client
+    std::function<MidiEndpointRef()> destination = [] { return MidiEndpointRef{0}; };
+    std::function<int()> deviceNumber = [] { return 0; };               // 0-15
+    std::function<bool()> simMode = [] { return false; };               // the request timer stays silent
+    // Asked before a dump replaces the memory (the owner asks the user about unsaved
+    // presets); false keeps what is there and drops the dump.
+    std::function<bool()> mayReplaceMemory = [] { return true; };
+
+    // ---- States.
+    // Where a search for the unit stands.
+    enum class Run { Idle, Polling, WaitingForDump };
+    // Who starts a polling run: only the run at start may load the default data when it gives up.
+    enum class PollingStart { AtStart, Receive, Preferences };
+    // The dump send: none, a block on the wire, or the wait before the next block.
+    enum class Send { Idle, Sending, Pausing };
+    // Lamp colours of the status strip.
+    enum class Lamp { None, Green, Red };
+
+    Run run() const { return m_run; }
+    Send send() const { return m_send; }
+    // A dump send holds the send lock: nothing else goes out and the window's buttons wait.
+    bool sending() const { return m_send != Send::Idle && m_job && m_job->locks; }
+    // Any multi-block send runs (the dump's or the loopback test's).
+    bool sendRunning() const { return m_send != Send::Idle; }
+    int firmwareVersion() const { return m_firmwareVersion; }
+    QString firmwareLabel() const { return m_firmwareLabel; }
+
+    // ---- Requests.
+    void sendIdentifyFirmware();
+    void getFCBPresetsALL();
+    void sendGetCurrentPreset();
+    // The router of every complete SysEx message the input port assembles.
+    void parseSysEx(const std::uint8_t* message, int length);
+
+    // ---- Polling.
+    // Polls only with a working client and a chosen output; otherwise the strip says why and
+    // false comes back.
+    bool startPolling(PollingStart from = PollingStart::AtStart);
+    void startConnectTimer();
+    void connectTimer_Action();
+    void startRequestTimer();
+    void requestTimer_Action();
+    // The dump did not come within kDumpWaitMs of its request.
+    void dumpTimer_Action();
+    static constexpr int kDumpWaitMs = 5000;
+    static constexpr int kPollingTicks = 5;
+
+    // ---- Sending.
+    // The dump in the send style of the preferences; a style out of 0-3 sends nothing.
+    // Returns at once: the send goes on from the timers. One send at a time.
+    void SendSysexToFCB(const QByteArray& dump);
+    void sendSysexToFCBFast(const QByteArray& dump);
+    void SendSysexToFCBBlockLARGE(const QByteArray& dump);
+    void SendSYSEXToFCBAudioInterface(const QByteArray& dump);
+    void SendSysexToFCBBlockSMALL(const QByteArray& dump);
+    // Blocks of a message sent one after the other through the same wire, without the send
+    // lock (the loopback test keeps its own); a refused block shows `refusal` and stops.
+    // `done` gets the first failure's code or NoError. False when a send already runs.
+    struct Block {
+        int offset = 0;
+        int length = 0;
+        bool pauseAfter = false;
+    };
+    bool sendBlocks(const QByteArray& bytes, std::vector<Block> blocks, int pauseMs, const QString& refusal,
+                    std::function<void(int result)> done);
+    // Closing waits for the end of a dump send; true when it will close then.
+    bool closeAfterSend();
+
+    // A box of the link; the polling tick waits while one is open.
+    void linkMessage(const QString& text);
+
+    // While the loopback window is open it takes our own test message when it comes back.
+    void setLoopbackReceiver(QObject* owner, std::function<void(const std::uint8_t*, int)> receiver);
+    // Ends the hand-over, if `owner` is the one taking it.
+    void clearLoopbackReceiver(const QObject* owner);
+    bool loopbackListening() const { return !m_loopbackOwner.isNull() && bool(m_loopbackReceiver); }
+    const QObject* loopbackOwner() const { return loopbackListening() ? m_loopbackOwner.data() : nullptr; }
+
+    // Timers, owned here; their handlers are public so tests drive time.
+    QTimer* connectTimer = nullptr; // 2000 ms: one identify request per tick
+    QTimer* requestTimer = nullptr; // 100 ms after the last program change from the pedalboard
+    QTimer* dumpTimer = nullptr;    // kDumpWaitMs after the dump request went out
+    QTimer* sendTimer = nullptr;    // the wait before the next block of a send
+    QTimer* wireTimer = nullptr;    // polls the request on the wire until it completes
+    void sendTimer_Action();
+    void wireTimer_Action();
+
+signals:
+    void statusText(const QString& text);
+    void lampChanged(DeviceLink::Lamp lamp);
+    void wheelShown(bool on);
+    // The "Connecting" window: opened with its maximum, advanced per tick, closed at the end of a run.
+    void pollingShown(int maximum);
+    void pollingProgress(int value);
+    void pollingEnded();
+    // A dump was taken: the window unpacks it into the memory.
+    void memoryReplaced(const QByteArray& dump);
+    // An identify reply named a firmware; version above 0 is read, else refused.
+    void firmwareFound(const QString& label, int version);
+    void currentPresetReceived(int bank, int button);
+    // The unit is there (a dump came) or was not found (the run gave up).
+    void unitFound();
+    void unitLost();
+    // The run at start gave up with nothing loaded since: the default data go in.
+    void defaultMemoryWanted();
+    // A send's progress: page 1 (blocks) or 2 (bytes), value and maximum; ended with page 0.
+    void progressShown(int page, int value, int maximum);
+    void progressEnded(int page);
+    // The send lock: on when a dump send starts, off when it ended.
+    void sendLockChanged(bool on);
+    void closeWanted();
+
+private:
+    struct Outgoing {
+        QByteArray bytes;
+        bool emptyInputFirst = false;
+        std::function<void(int result)> done;
+    };
+    struct Job {
+        QByteArray bytes;
+        std::vector<Block> blocks;
+        std::size_t next = 0;
+        int pauseMs = 0;
+        int page = 0; // 0: no progress shown
+        int maximum = 0;
+        bool locks = false;
+        QString refusal;
+        std::function<void(int)> done;
+    };
+    // The memory as the run at start found it; empty for any other run.
+    struct MemoryImage {
+        std::array<std::uint8_t, 1600> presets;
+        std::array<std::uint8_t, 10> channels;
+        QString notesName;
+    };
+
+    void sendRequest(FcbProtocol::Request r, std::function<void(int)> done = {});
+    void queue(Outgoing out);
+    void pump();
+    void putOnWire(const QByteArray& bytes, std::function<void(int)> done);
+    void wireCompleted();
+    void emptyInput();
+    int assembledBytes() const;
+
+    void receiveDump(const std::uint8_t* message, int length);
+    void afterIdentifyReply(const std::uint8_t* message, int length);
+    void endPollingRun();
+    void giveUpPolling();
+    void endWaitForDump();
+    bool nothingLoadedSinceStart() const;
+    void setLamp(Lamp lamp) { emit lampChanged(lamp); }
+
+    bool startJob(std::unique_ptr<Job> job);
+    void sendNextBlock();
+    void finishJob(int result);
+    void sendDumpInBlocks(const QByteArray& dump, int blockSize, bool pauseAfterLast, int page);
+
+    Run m_run = Run::Idle;
+    Send m_send = Send::Idle;
+    int m_connectTries = 0;
+    int m_introCounter = 0;
+    int m_firmwareVersion = 0;
+    QString m_firmwareLabel;
+    int m_boxesOpen = 0;
+    std::optional<MemoryImage> m_memoryAtStart;
+    // The dump time-out gives a dump that is still arriving one more period.
+    int m_bytesAtDumpWait = 0;
+
+    // What arrived during a dump send and goes out after it, in this order.
+    enum Held : unsigned { HeldDump = 1, HeldPreset = 2, HeldTimer = 4, HeldClose = 8 };
+    unsigned m_held = 0;
+
+    std::deque<Outgoing> m_queue;
+    std::unique_ptr<SysexSendRequest> m_onWire;
+    std::function<void(int)> m_onWireDone;
+    std::unique_ptr<Job> m_job;
+
+    QPointer<QObject> m_loopbackOwner;
+    std::function<void(const std::uint8_t*, int)> m_loopbackReceiver;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// Drives the link's timers as the event loop would, without waiting: a request on the wire
+// is polled until it completes, and each wait between the blocks of a send is taken at once.
+
+#include "device/DeviceLink.h"
+
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+// Runs the send under way to its end. eachWait runs in every wait between blocks, where the
+// event loop would run (clicks, input, timers). Returns the length of each wait in ms.
+inline std::vector<int> runSend(DeviceLink& link, const std::function<void()>& eachWait = {})
+{
+    std::vector<int> waits;
+    while (link.sendRunning()) {
+        if (link.wireTimer->isActive()) {
+            link.wireTimer_Action();
+            continue;
+        }
+        if (!link.sendTimer->isActive())
+            break; // nothing drives it on: the caller's test fails on what it expected
+        waits.push_back(link.sendTimer->interval());
+        if (eachWait)
+            eachWait();
+        link.sendTimer_Action();
+    }
+    return waits;
+}
+
+// Polls the request on the wire until it completes.
+inline void completeWire(DeviceLink& link)
+{
+    while (link.wireTimer->isActive())
+        link.wireTimer_Action();
+}
