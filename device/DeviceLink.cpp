@@ -66,12 +66,9 @@ void DeviceLink::pump()
 
 void DeviceLink::putOnWire(const QByteArray& bytes, std::function<void(int)> done)
 {
-    m_onWire = std::make_unique<SysexSendRequest>();
+    m_onWire = std::make_unique<SysexSendRequest>(SysexSendRequest::whole(destination(), bytes));
     m_onWireDone = std::move(done);
     SysexSendRequest& request = *m_onWire;
-    request.destination = destination();
-    request.data = bytes;
-    request.bytesToSend = static_cast<int>(bytes.size());
     if (!usable()) {
         request.complete = true;
         request.result = MidiError::InvalidClient;

@@ -42,6 +42,16 @@ QString clientFailureHint(int code);
 
 // One SysEx send, started with MidiService::sendSysex and polled until complete.
 struct SysexSendRequest {
+    // A request to send the whole of data to destination.
+    static SysexSendRequest whole(MidiEndpointRef destination, const QByteArray& data)
+    {
+        SysexSendRequest r;
+        r.destination = destination;
+        r.data = data;
+        r.bytesToSend = static_cast<int>(data.size());
+        return r;
+    }
+
     MidiEndpointRef destination = 0;
     QByteArray data;
     int bytesToSend = 0;  // set to the bytes of data to send; counts down as the service takes them

@@ -24,11 +24,7 @@ QByteArray dumpLike(int size, int seed)
 
 SysexSendRequest request(MidiEndpointRef destination, const QByteArray& data)
 {
-    SysexSendRequest r;
-    r.destination = destination;
-    r.data = data;
-    r.bytesToSend = static_cast<int>(data.size());
-    return r;
+    return SysexSendRequest::whole(destination, data);
 }
 
 // Our client on the model, with "FCBin" and "FCBout", and a USB interface as client 20.

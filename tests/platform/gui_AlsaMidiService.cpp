@@ -16,11 +16,7 @@ constexpr const char* kNoSequencer = "no ALSA sequencer here (/dev/snd/seq canno
 
 SysexSendRequest request(MidiEndpointRef destination, const QByteArray& data)
 {
-    SysexSendRequest r;
-    r.destination = destination;
-    r.data = data;
-    r.bytesToSend = static_cast<int>(data.size());
-    return r;
+    return SysexSendRequest::whole(destination, data);
 }
 
 QByteArray longSysex(int size)

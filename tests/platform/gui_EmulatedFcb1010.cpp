@@ -29,10 +29,7 @@ protected:
 
     void sendSysex(const QByteArray& data)
     {
-        SysexSendRequest r;
-        r.destination = fcb.destination();
-        r.data = data;
-        r.bytesToSend = static_cast<int>(data.size());
+        SysexSendRequest r = SysexSendRequest::whole(fcb.destination(), data);
         net.sendSysex(r);
         net.waitForCompletion(r);
         ASSERT_EQ(r.result, MidiError::NoError);

@@ -27,10 +27,7 @@ struct Rig {
     void sendSysex(const QByteArray& bytes, int piece)
     {
         for (qsizetype at = 0; at < bytes.size(); at += piece) {
-            SysexSendRequest r;
-            r.destination = cable.destination();
-            r.data = bytes.mid(at, piece);
-            r.bytesToSend = static_cast<int>(r.data.size());
+            SysexSendRequest r = SysexSendRequest::whole(cable.destination(), bytes.mid(at, piece));
             net.sendSysex(r);
             net.waitForCompletion(r);
         }

@@ -31,11 +31,7 @@ struct Program {
 
 SysexSendRequest request(MidiEndpointRef destination, const QByteArray& data)
 {
-    SysexSendRequest r;
-    r.destination = destination;
-    r.data = data;
-    r.bytesToSend = static_cast<int>(data.size());
-    return r;
+    return SysexSendRequest::whole(destination, data);
 }
 
 } // namespace
