@@ -237,6 +237,8 @@ void mainWND::midiOutPortPU_Change()
     if (row >= 0 && row < static_cast<int>(midiDestinations.size())) {
         currentDest = midiDestinations[static_cast<std::size_t>(row)];
         keptMidiOut.clear(); // the user chose
+        // Held from the choice on; a connection that fails now is reported by the first send.
+        midi().connectDestination(outport, currentDest);
     }
 }
 

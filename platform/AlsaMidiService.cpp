@@ -498,6 +498,19 @@ void AlsaMidiService::pollSysex(SysexSendRequest& request)
     d->deliverLater();
 }
 
+int AlsaMidiService::connectDestination(MidiPortRef outputPort, MidiEndpointRef destination)
+{
+    if (!d->ready)
+        return MidiError::NotReady;
+    const auto port = d->ownPort(outputPort, false);
+    if (!port)
+        return MidiError::InvalidPort;
+    const auto a = addressOf(destination);
+    if (!a)
+        return MidiError::UnknownEndpoint;
+    return d->connectOutput(*port, *a);
+}
+
 int AlsaMidiService::send(MidiPortRef outputPort, MidiEndpointRef destination, const MidiPacketList& list)
 {
     if (!d->ready)

@@ -82,6 +82,7 @@ public:
     int sendSysex(SysexSendRequest& request) override;
     void pollSysex(SysexSendRequest& request) override;
     int send(MidiPortRef outputPort, MidiEndpointRef destination, const MidiPacketList& list) override;
+    int connectDestination(MidiPortRef outputPort, MidiEndpointRef destination) override;
     void setPortsChangedCallback(PortsChangedCallback callback) override;
 
 private:

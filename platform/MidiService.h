@@ -127,6 +127,15 @@ public:
     virtual void pollSysex(SysexSendRequest& request) = 0;
     // Sends a packet list out of an output port to a destination.
     virtual int send(MidiPortRef outputPort, MidiEndpointRef destination, const MidiPacketList& list) = 0;
+    // Connects the output port to the destination chosen for it, letting go of the one before, so
+    // a hardware port's device is held open from the choice on. A send connects too, and reports
+    // a connection that fails; backends that send without a connection do nothing here.
+    virtual int connectDestination(MidiPortRef outputPort, MidiEndpointRef destination)
+    {
+        (void)outputPort;
+        (void)destination;
+        return MidiError::NoError;
+    }
 
     // Called from the event loop after ports of other clients started or went away, so the
     // lists can be read again; backends whose ports never change never call it.

@@ -207,3 +207,19 @@ TEST(AlsaWindow, APermissionFailureIsNamed)
               QStringLiteral("MidiClient Init failed: -13\nno access to the ALSA sequencer: is the user in the audio group?"));
     EXPECT_FALSE(w->midiUsable());
 }
+
+TEST(AlsaWindow, ChoosingAnotherOutputMovesTheSubscriptionAtOnce)
+{
+    VornHarness h(onAlsa(true, [](FakeSequencerKernel& k) { k.plugInterface("Other Interface", "Other MIDI 1", 21); }));
+    auto* w = h.open();
+    identifyAndReceive(h);
+    const FakeSequencerKernel::Addr out{h.alsa->clientId(), 1};
+    ASSERT_TRUE(h.kernel->subscribed(out, {h.interfaceClient, 0}));
+    const int other = w->midiOutPortPU->findText(QStringLiteral("Other Interface:Other MIDI 1"));
+    ASSERT_GE(other, 0);
+    // The device behind the new choice is opened from the choice on, not at the first send,
+    // and the old one is let go.
+    w->midiOutPortPU->setCurrentIndex(other);
+    EXPECT_TRUE(h.kernel->subscribed(out, {21, 0}));
+    EXPECT_FALSE(h.kernel->subscribed(out, {h.interfaceClient, 0}));
+}
