@@ -31,7 +31,18 @@ void mainWND::setupMatrixRowDrag()
     matrixDropMark->setObjectName(QStringLiteral("matrixDropMark"));
     matrixDropMark->setStyleSheet(QStringLiteral("background: black;"));
     matrixDropMark->hide();
-    layout::hookEvents(matrixLB->viewport(), [this](QEvent* e) { return matrixRowDragEvent(e); });
+    // Only mouse events go on: the viewport still gets others (paint, hide) while the window is
+    // torn down, when no member of it may be called any more.
+    layout::hookEvents(matrixLB->viewport(), [this](QEvent* e) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            return matrixRowDragEvent(e);
+        default:
+            return false;
+        }
+    });
     // A pointer held still near an edge sends no moves, so the scrolling runs on a timer.
     matrixDragScrollTimer = new QTimer(this);
     matrixDragScrollTimer->setObjectName(QStringLiteral("matrixDragScrollTimer"));
