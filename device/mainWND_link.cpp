@@ -26,10 +26,12 @@ void mainWND::wireLink()
     link->deviceNumber = [this] { return midiChannel; };
     link->simMode = [this] { return simMode; };
     link->mayReplaceMemory = [this] {
-        // A dump replaces the presets: unsaved ones are asked about as Receive does.
-        if (!GLOBAL_VARS::gMadeChanges)
-            return true;
-        if (handleAskSaveChanges())
+        // A dump replaces the presets, and the comments file it links replaces the comments:
+        // unsaved ones are asked about as Receive does, presets first, and Cancel at either
+        // keeps both.
+        if (GLOBAL_VARS::gMadeChanges && handleAskSaveChanges())
+            return false;
+        if (!notesMayBeReplaced())
             return false;
         GLOBAL_VARS::gSetWindowModified(this, false);
         return true;

@@ -214,6 +214,42 @@ TEST(LinkSafety, ADumpThatWouldReplaceEditedPresetsAsksFirstWhateverBroughtIt)
     }
 }
 
+// Unsaved comments are asked about too, after the presets, as Receive asks: the dump may link
+// a comments file that replaces them.
+TEST(LinkSafety, ADumpThatArrivesUnaskedAsksForUnsavedCommentsAfterThePresets)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> answers; // Save 0, Don't Save 1, Cancel 2
+        std::size_t boxes;
+        bool taken;
+    } cases[] = {
+        {"Don't Save to both", {1, 1}, 2, true},
+        {"Cancel at the comments", {1, 2}, 2, false},
+        {"Cancel at the presets", {2}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VornHarness h;
+        h.fcb->fillMemory(8);
+        auto* w = h.open();
+        h.tick();
+        h.deliver();
+        h.showPreset(0);
+        w->togPCValue(0, 42);
+        GLOBAL_VARS::gMadeNoteChanges = true; // comments typed into an unnamed list
+        for (int a : c.answers)
+            h.ui.boxAnswers.push_back(a);
+        h.fcb->fillMemory(9);
+        h.fcb->pushDump();
+        h.deliver();
+        ASSERT_EQ(h.ui.boxes.size(), c.boxes) << qPrintable(h.ui.boxTexts().join(QLatin1Char('|')));
+        EXPECT_EQ(std::equal(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), h.fcb->presets().begin()), c.taken);
+        EXPECT_EQ(GLOBAL_VARS::gMadeNoteChanges, !c.taken) << "comments still marked unsaved when kept";
+        EXPECT_EQ(w->isWindowModified(), !c.taken);
+    }
+}
+
 TEST(LinkSafety, TheRunAtStartKeepsAFileOpenedWhileItPolls)
 {
     VornHarness h;
