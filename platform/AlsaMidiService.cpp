@@ -120,6 +120,26 @@ struct AlsaMidiService::Impl {
         return known ? std::optional<int>(a->port) : std::nullopt;
     }
 
+    // Both ends of a connection checked: our port of the given kind and the other end's address,
+    // or the code that says which one is wrong.
+    struct Ends {
+        int error = MidiError::NoError;
+        int port = -1;
+        Address other;
+    };
+    Ends ends(MidiPortRef own, bool input, MidiEndpointRef other) const
+    {
+        if (!ready)
+            return {MidiError::NotReady, -1, {}};
+        const auto port = ownPort(own, input);
+        if (!port)
+            return {MidiError::InvalidPort, -1, {}};
+        const auto a = addressOf(other);
+        if (!a)
+            return {MidiError::UnknownEndpoint, -1, {}};
+        return {MidiError::NoError, *port, *a};
+    }
+
     // Subscribes our output port to the destination, dropping the subscription to an earlier one.
     int connectOutput(int port, const Address& to)
     {
@@ -391,19 +411,14 @@ MidiObjectRef AlsaMidiService::findObject(MidiUniqueId id) const
 // Subscribes or unsubscribes our input port to a source, after checking both ends.
 int AlsaMidiService::subscription(MidiPortRef inputPort, MidiEndpointRef source, bool connect)
 {
-    if (!d->ready)
-        return MidiError::NotReady;
-    const auto port = d->ownPort(inputPort, true);
-    if (!port)
-        return MidiError::InvalidPort;
-    const auto a = addressOf(source);
-    if (!a)
-        return MidiError::UnknownEndpoint;
+    const Impl::Ends e = d->ends(inputPort, true, source);
+    if (e.error != MidiError::NoError)
+        return e.error;
     if (!connect) {
-        const int r = d->seq->disconnectFrom(*port, a->client, a->port);
+        const int r = d->seq->disconnectFrom(e.port, e.other.client, e.other.port);
         return r < 0 ? r : MidiError::NoError;
     }
-    const int r = d->seq->connectFrom(*port, a->client, a->port);
+    const int r = d->seq->connectFrom(e.port, e.other.client, e.other.port);
     // Already connected is what was asked for.
     return r < 0 && r != -EBUSY ? r : MidiError::NoError;
 }
@@ -500,36 +515,24 @@ void AlsaMidiService::pollSysex(SysexSendRequest& request)
 
 int AlsaMidiService::connectDestination(MidiPortRef outputPort, MidiEndpointRef destination)
 {
-    if (!d->ready)
-        return MidiError::NotReady;
-    const auto port = d->ownPort(outputPort, false);
-    if (!port)
-        return MidiError::InvalidPort;
-    const auto a = addressOf(destination);
-    if (!a)
-        return MidiError::UnknownEndpoint;
-    return d->connectOutput(*port, *a);
+    const Impl::Ends e = d->ends(outputPort, false, destination);
+    return e.error != MidiError::NoError ? e.error : d->connectOutput(e.port, e.other);
 }
 
 int AlsaMidiService::send(MidiPortRef outputPort, MidiEndpointRef destination, const MidiPacketList& list)
 {
-    if (!d->ready)
-        return MidiError::NotReady;
-    const auto port = d->ownPort(outputPort, false);
-    if (!port)
-        return MidiError::InvalidPort;
-    const auto a = addressOf(destination);
-    if (!a)
-        return MidiError::UnknownEndpoint;
+    const Impl::Ends e = d->ends(outputPort, false, destination);
+    if (e.error != MidiError::NoError)
+        return e.error;
     const AlsaEventCoding::Encoded encoded = d->coder->eventsOf(list);
     if (encoded.error < 0)
         return encoded.error;
-    if (const int r = d->connectOutput(*port, *a); r < 0)
+    if (const int r = d->connectOutput(e.port, e.other); r < 0)
         return r;
     int result = MidiError::NoError;
     for (const AlsaEventCoding::OutEvent& out : encoded.events) {
         snd_seq_event_t ev = out.bound();
-        snd_seq_ev_set_source(&ev, *port);
+        snd_seq_ev_set_source(&ev, e.port);
         snd_seq_ev_set_subs(&ev);
         snd_seq_ev_set_direct(&ev);
         int r = d->seq->outputDirect(ev);
