@@ -21,6 +21,7 @@ namespace layout {
 namespace {
 
 constexpr const char* kOriginProperty = "vornWindowOrigin";
+constexpr const char* kHookName = "vornEventHook";
 constexpr int kRowHeight = 16;
 
 // Forwards a widget's events to a function; lives as the widget's child.
@@ -30,6 +31,7 @@ public:
         : QObject(owner)
         , filter_(std::move(filter))
     {
+        setObjectName(QString::fromLatin1(kHookName));
     }
 
 protected:
@@ -187,6 +189,11 @@ QTableWidget* makeList(QWidget* parent, const QString& name, Rect r, const QStri
 void hookEvents(QWidget* widget, std::function<bool(QEvent*)> filter)
 {
     widget->installEventFilter(new EventHook(widget, std::move(filter)));
+}
+
+void unhookEvents(QObject* root)
+{
+    qDeleteAll(root->findChildren<QObject*>(QString::fromLatin1(kHookName)));
 }
 
 void hookDrops(QWidget* widget, DropHandlers handlers)

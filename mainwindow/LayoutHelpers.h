@@ -71,6 +71,10 @@ QTableWidget* makeList(QWidget* parent, const QString& name, Rect r, const QStri
 // Routes the widget's events through a filter; the filter returns true to take an event.
 // The filter object is a child of the widget and dies with it.
 void hookEvents(QWidget* widget, std::function<bool(QEvent*)> filter);
+// Ends every hook below root. A window whose hooks call its own members ends them in its
+// destructor: its child widgets still get events (paint, hide, focus-out) while they are
+// deleted, after the window's own part is gone.
+void unhookEvents(QObject* root);
 
 // Drag-and-drop events of a drop target, for handlers that accept or refuse them themselves.
 struct DropHandlers {

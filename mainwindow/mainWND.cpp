@@ -1,6 +1,7 @@
 #include "mainwindow/mainWND.h"
 
 #include "app/GLOBAL_VARS.h"
+#include "mainwindow/LayoutHelpers.h"
 
 mainWND::mainWND(QWidget* parent)
     : QMainWindow(parent)
@@ -16,4 +17,7 @@ mainWND::mainWND(QWidget* parent)
     setWindowTitle(QStringLiteral("Vorn - Untitled"));
 }
 
-mainWND::~mainWND() = default;
+mainWND::~mainWND()
+{
+    layout::unhookEvents(this);
+}

@@ -31,18 +31,7 @@ void mainWND::setupMatrixRowDrag()
     matrixDropMark->setObjectName(QStringLiteral("matrixDropMark"));
     matrixDropMark->setStyleSheet(QStringLiteral("background: black;"));
     matrixDropMark->hide();
-    // Only mouse events go on: the viewport still gets others (paint, hide) while the window is
-    // torn down, when no member of it may be called any more.
-    layout::hookEvents(matrixLB->viewport(), [this](QEvent* e) {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseMove:
-        case QEvent::MouseButtonRelease:
-            return matrixRowDragEvent(e);
-        default:
-            return false;
-        }
-    });
+    layout::hookEvents(matrixLB->viewport(), [this](QEvent* e) { return matrixRowDragEvent(e); });
     // A pointer held still near an edge sends no moves, so the scrolling runs on a timer.
     matrixDragScrollTimer = new QTimer(this);
     matrixDragScrollTimer->setObjectName(QStringLiteral("matrixDragScrollTimer"));
@@ -158,7 +147,7 @@ bool mainWND::matrixLB_DragReorderRows(int newPosition, int)
     if (newPosition != matrixDragRow) {
         presetNumber = newPosition;
         matrixReorderTimer->start();
-        dragCopy = (UI::instance().keyboardModifiers() & (Qt::AltModifier | Qt::ControlModifier)) != Qt::NoModifier;
+        dragCopy = UI::instance().keyboardModifiers().testAnyFlags(Qt::AltModifier | Qt::ControlModifier);
     }
     return false;
 }
