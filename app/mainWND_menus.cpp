@@ -195,10 +195,8 @@ void mainWND::_FileAboutVorn_Action()
 
 void mainWND::_FileNew_Action()
 {
-    if (GLOBAL_VARS::gMadeChanges && handleAskSaveChanges())
-        return;
-    // The default data bring empty comments: unsaved ones are saved or dropped first.
-    if (!notesMayBeReplaced())
+    // The default data bring empty comments.
+    if (!dataAndNotesMayBeReplaced())
         return;
     // The default data belong to no file, so the next Save asks where.
     setDefaultFCBData();

@@ -26,12 +26,8 @@ void mainWND::wireLink()
     link->deviceNumber = [this] { return midiChannel; };
     link->simMode = [this] { return simMode; };
     link->mayReplaceMemory = [this] {
-        // A dump replaces the presets, and the comments file it links replaces the comments:
-        // unsaved ones are asked about as Receive does, presets first, and Cancel at either
-        // keeps both.
-        if (GLOBAL_VARS::gMadeChanges && handleAskSaveChanges())
-            return false;
-        if (!notesMayBeReplaced())
+        // A dump replaces the presets, and the comments file it links replaces the comments.
+        if (!dataAndNotesMayBeReplaced())
             return false;
         GLOBAL_VARS::gSetWindowModified(this, false);
         return true;
@@ -123,9 +119,7 @@ void mainWND::butReceive_Action()
     }
     // The received dump replaces the presets and the comments: ask first, as New does. Comments
     // dropped with "Don't Save" leave nothing to save, so no later question offers the empty list.
-    if (GLOBAL_VARS::gMadeChanges && handleAskSaveChanges())
-        return;
-    if (!notesMayBeReplaced())
+    if (!dataAndNotesMayBeReplaced())
         return;
     buildDefaultNotes();
     GLOBAL_VARS::gSetWindowModified(this, false);

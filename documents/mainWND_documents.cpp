@@ -29,6 +29,13 @@ bool mainWND::handleAskSaveChanges()
     return answer == DocumentFiles::SaveAnswer::Cancel;
 }
 
+bool mainWND::dataAndNotesMayBeReplaced()
+{
+    if (GLOBAL_VARS::gMadeChanges && handleAskSaveChanges())
+        return false;
+    return notesMayBeReplaced();
+}
+
 namespace {
 // Writes the data-file image; on success the file is the document's file.
 bool writeDataFile(mainWND* w, const QString& path)

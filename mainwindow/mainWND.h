@@ -562,6 +562,10 @@ public:
     // true when the file was written; the questions return true when the user cancelled
     // (a save that did not happen counts as Cancel).
     bool handleAskSaveChanges();
+    // Before something replaces presets and comments together (New, a dump): changed presets,
+    // then unsaved comments, are saved or dropped; false when the user cancelled either, which
+    // keeps both and their marks.
+    bool dataAndNotesMayBeReplaced();
     bool handleVornSave();
     bool handleVornSaveAs();
     // True when a file was read; a cancelled or refused Open changes nothing.
