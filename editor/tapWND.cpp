@@ -60,8 +60,7 @@ taptempoWND::taptempoWND(QWidget* parent)
     place(new QLabel(QStringLiteral("Value"), group), 187 - 111, 38 - 23, 40, 20);
     ccChange = place(new QComboBox(group), 120 - 111, 60 - 23, 60, 20);
     // Numbered as the editor numbers controllers (the Preferences' base); item k is controller k.
-    for (int k = 0; k < 128; ++k)
-        ccChange->addItem(QString::number(k + GLOBAL_VARS::gPortNumberCC));
+    ccChange->addItems(layout::numberItems(GLOBAL_VARS::gPortNumberCC, GLOBAL_VARS::gPortNumberCC + 127));
     ccChange->setCurrentIndex(0);
     ccVal = place(new QLineEdit(QStringLiteral("0"), group), 187 - 111, 60 - 23, 40, 22);
     ccVal->setMaxLength(3);

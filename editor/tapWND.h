@@ -1,5 +1,5 @@
 #pragma once
-// The "Set Tap Tempo" dialog: a delay of 10-1270 ms kept as the preset's note (delay / 10)
+// The "Set Tap Tempo" dialog: a delay of up to 1270 ms kept as the preset's note (delay / 10)
 // and control change 1's controller and value for a delay pedal's tap input. Made afresh for
 // every opening; btnPressed tells how it was closed ("Apply" or "Cancel"). Neither Return
 // nor Escape closes it.

@@ -19,9 +19,6 @@
 
 namespace {
 
-// The list covers each box's lower part, so the box is drawn as the frame of a heading over
-// its column group: the frame of the floor-board page's groups around the caption, its
-// bottom edge under the list's top, where the list's own border closes it.
 // Rows the style leaves free above a group frame it draws (room for a caption over it).
 int styleTopMargin(const QStyleOptionFrame& frame, const QWidget* box)
 {
@@ -40,7 +37,11 @@ int styleTopMargin(const QStyleOptionFrame& frame, const QWidget* box)
     return 0;
 }
 
-bool paintHeadingFrame(QGroupBox* box, QEvent* event, int visibleHeight)
+// The list covers each box's lower part, so the box is drawn as the frame of a heading over
+// its column group: the frame of the floor-board page's groups around the caption, its
+// bottom edge under the list's top, where the list's own border closes it. The style's margin
+// is measured at the first paint and kept (-1 until then): box, font and style never change.
+bool paintHeadingFrame(QGroupBox* box, QEvent* event, int visibleHeight, int& margin)
 {
     if (event->type() != QEvent::Paint)
         return false;
@@ -51,7 +52,8 @@ bool paintHeadingFrame(QGroupBox* box, QEvent* event, int visibleHeight)
     frame.midLineWidth = 0;
     frame.features = QStyleOptionFrame::None;
     // The style would put the frame under a caption; here the frame starts at the top.
-    const int margin = styleTopMargin(frame, box);
+    if (margin < 0)
+        margin = styleTopMargin(frame, box);
     frame.rect.adjust(0, -margin, 0, 0);
     QPainter painter(box);
     box->style()->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, box);
@@ -86,7 +88,9 @@ void mainWND::buildMatrixPage()
         footBoardGB[g.index] = box;
         bindGroupBox(g.index);
         const int visible = kListTop - g.place.top;
-        layout::hookEvents(box, [box, visible](QEvent* e) { return paintHeadingFrame(box, e, visible); });
+        layout::hookEvents(box, [box, visible, margin = -1](QEvent* e) mutable {
+            return paintHeadingFrame(box, e, visible, margin);
+        });
     }
 
     const QStringList headings = QStringLiteral("BK - #\tPC1\tPC2\tPC3\tPC4\tPC5\tCC\tValue\tSW 1\tCC\tValue\tSW 2\t"

@@ -721,7 +721,7 @@ QImage appIcon()
     return img;
 }
 
-// The desktop's icon: the same tile as Vorn_icon128, but on a transparent ground so the tile's
+// The desktop's icon: a tile after that of Vorn_icon128, on a transparent ground so the tile's
 // rounded corners show the panel or menu behind it. Drawn on a 128-unit grid and scaled; at 32
 // pixels and below the switch's ribs would blur into a smudge, so those sizes show a plain switch
 // with a bolder letter.

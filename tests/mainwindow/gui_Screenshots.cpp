@@ -60,35 +60,27 @@ TEST(Screenshots, DISABLED_MainWindowBothPages)
                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
     w->contextualROW = 30;
     w->contextualCOL = 1;
-    h.ui.dialogAnswers.push_back([&](QDialog* d) {
-        EXPECT_TRUE(d->grab().save(dir + QStringLiteral("/vorn-value.png")));
-        return 0;
-    });
+    // The next dialog shown is grabbed to a picture of that name and closed.
+    const auto grabNextDialog = [&](const QString& name) {
+        h.ui.dialogAnswers.push_back([&, name](QDialog* d) {
+            EXPECT_TRUE(d->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+            return 0;
+        });
+    };
+    grabNextDialog(QStringLiteral("vorn-value"));
     w->handleMatrixValue();
-    h.ui.dialogAnswers.push_back([&](QDialog* d) {
-        EXPECT_TRUE(d->grab().save(dir + QStringLiteral("/vorn-notes.png")));
-        return 0;
-    });
+    grabNextDialog(QStringLiteral("vorn-notes"));
     w->handleNoteSeq();
-    h.ui.dialogAnswers.push_back([&](QDialog* d) {
-        EXPECT_TRUE(d->grab().save(dir + QStringLiteral("/vorn-preferences.png")));
-        return 0;
-    });
+    grabNextDialog(QStringLiteral("vorn-preferences"));
     w->handlePrefsWND();
-    h.ui.dialogAnswers.push_back([&](QDialog* d) {
-        EXPECT_TRUE(d->grab().save(dir + QStringLiteral("/vorn-about.png")));
-        return 0;
-    });
+    grabNextDialog(QStringLiteral("vorn-about"));
     w->_FileAboutVorn_Action();
 
     // The editor's and the files' dialogs, on the floor-board page with a preset current.
     w->BtnView_Action();
     w->footButton_MouseDown(3);
     w->footButton_MouseUp(3);
-    h.ui.dialogAnswers.push_back([&](QDialog* d) {
-        EXPECT_TRUE(d->grab().save(dir + QStringLiteral("/vorn-taptempo.png")));
-        return 0;
-    });
+    grabNextDialog(QStringLiteral("vorn-taptempo"));
     w->_EditSetTapTempo_Action();
     const QString bits = h.home() + QStringLiteral("/pictures.fpp");
     h.ui.dialogAnswers.push_back([&](QDialog* d) {
@@ -102,15 +94,9 @@ TEST(Screenshots, DISABLED_MainWindowBothPages)
     h.ui.fileAnswers.push_back(bits);
     w->fcbBitExport();
     h.ui.fileAnswers.push_back(bits);
-    h.ui.dialogAnswers.push_back([&](QDialog* d) {
-        EXPECT_TRUE(d->grab().save(dir + QStringLiteral("/vorn-import.png")));
-        return 0;
-    });
+    grabNextDialog(QStringLiteral("vorn-import"));
     w->fcbBitImport();
-    h.ui.dialogAnswers.push_back([&](QDialog* d) {
-        EXPECT_TRUE(d->grab().save(dir + QStringLiteral("/vorn-loopback.png")));
-        return 0;
-    });
+    grabNextDialog(QStringLiteral("vorn-loopback"));
     w->showLoopbackWND();
 
     // The windows the search for the pedalboard shows, and the comments panel.
