@@ -60,7 +60,7 @@ void DeviceLink::pump()
     Outgoing out = std::move(m_queue.front());
     m_queue.pop_front();
     if (out.emptyInputFirst)
-        emptyInput();
+        emptyMidiBuffer();
     putOnWire(out.bytes, std::move(out.done));
 }
 
@@ -105,7 +105,7 @@ void DeviceLink::wireCompleted()
     pump();
 }
 
-void DeviceLink::emptyInput()
+void DeviceLink::emptyMidiBuffer()
 {
     if (port)
         port->assembler().empty();
@@ -151,16 +151,18 @@ void DeviceLink::getFCBPresetsALL()
         return;
     }
     sendRequest(FcbProtocol::Request::Dump, [this](int result) {
+        // A run started meanwhile goes on as a run (its own reply asks for the dump again):
+        // neither a time-out nor a red lamp of this request may cut into it.
+        if (m_run == Run::Polling)
+            return;
         if (result != MidiError::NoError) {
             // Nothing went out, so nothing will come: no time-out to wait for.
-            if (m_run == Run::WaitingForDump)
-                m_run = Run::Idle;
+            m_run = Run::Idle;
             emit wheelShown(false);
             setLamp(Lamp::Red);
             return;
         }
-        if (m_run != Run::Polling)
-            m_run = Run::WaitingForDump;
+        m_run = Run::WaitingForDump;
         m_bytesAtDumpWait = assembledBytes();
         dumpTimer->start();
     });
@@ -177,7 +179,7 @@ void DeviceLink::dumpTimer_Action()
     }
     // An interface that drops long SysEx never brings the dump: say so rather than turn the wheel forever.
     endWaitForDump();
-    emptyInput();
+    emptyMidiBuffer();
     emit wheelShown(false);
     emit statusText(QStringLiteral("FCB1010 did not send its memory"));
     setLamp(Lamp::Red);
@@ -288,18 +290,22 @@ void DeviceLink::afterIdentifyReply(const std::uint8_t* message, int length)
 
 void DeviceLink::receiveDump(const std::uint8_t* message, int length)
 {
+    // The dump came: its time-out must not fire while the question below is open, and it ends
+    // a polling run as a reply does, so no later tick loads the default data over it.
+    endWaitForDump();
+    if (m_run == Run::Polling)
+        endPollingRun();
+    emit wheelShown(false);
+    // Shift as the dump arrived, not as the question closes, asks for its debug file.
+    const bool keepDebugFile = UI::instance().keyboardModifiers().testFlag(Qt::ShiftModifier);
     // A dump that would replace modified presets asks first, whatever brought it. The tick
     // waits while the question is open.
     ++m_boxesOpen;
     const bool take = mayReplaceMemory();
     --m_boxesOpen;
-    endWaitForDump();
-    if (m_run == Run::Polling)
-        endPollingRun(); // a dump ends a polling run as a reply does, so no later tick loads the default data over it
-    emit wheelShown(false);
     if (!take)
         return;
-    if (UI::instance().keyboardModifiers().testFlag(Qt::ShiftModifier) && port)
+    if (keepDebugFile && port)
         port->dumpSysex(message, length);
     emit memoryReplaced(QByteArray(reinterpret_cast<const char*>(message), length));
     // The strip may still tell of a dump that did not come.
@@ -332,7 +338,6 @@ bool DeviceLink::startPolling(PollingStart from)
         m_memoryAtStart = MemoryImage{GLOBAL_VARS::gFCB, GLOBAL_VARS::gFCBGlobal, GLOBAL_VARS::gNotesFileName};
     else
         m_memoryAtStart.reset();
-    m_connectTries = kPollingTicks + 1;
     m_run = Run::Polling;
     startConnectTimer();
     emit wheelShown(true);
@@ -362,8 +367,8 @@ void DeviceLink::connectTimer_Action()
         return;
     ++m_introCounter;
     emit pollingProgress(m_introCounter);
-    --m_connectTries;
-    if (m_connectTries > 0) {
+    // kPollingTicks identify requests, then the give-up at the next tick.
+    if (m_introCounter <= kPollingTicks) {
         sendIdentifyFirmware();
         return;
     }
@@ -388,7 +393,7 @@ void DeviceLink::giveUpPolling()
     emit statusText(QStringLiteral("No FCB1010 found"));
     setLamp(Lamp::Red);
     emit unitLost();
-    emptyInput();
+    emptyMidiBuffer();
     if (nothingLoadedSinceStart())
         emit defaultMemoryWanted();
     m_memoryAtStart.reset();

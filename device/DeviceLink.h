@@ -63,11 +63,9 @@ public:
     Run run() const { return m_run; }
     Send send() const { return m_send; }
     // A dump send holds the send lock: nothing else goes out and the window's buttons wait.
-    bool sending() const { return m_send != Send::Idle && m_job && m_job->locks; }
+    bool sending() const { return m_job && m_job->locks; }
     // Any multi-block send runs (the dump's or the loopback test's).
     bool sendRunning() const { return m_send != Send::Idle; }
-    int firmwareVersion() const { return m_firmwareVersion; }
-    QString firmwareLabel() const { return m_firmwareLabel; }
 
     // ---- Requests.
     void sendIdentifyFirmware();
@@ -183,7 +181,8 @@ private:
     void pump();
     void putOnWire(const QByteArray& bytes, std::function<void(int)> done);
     void wireCompleted();
-    void emptyInput();
+    // Drops a message the input port has half received.
+    void emptyMidiBuffer();
     int assembledBytes() const;
 
     void receiveDump(const std::uint8_t* message, int length);
@@ -201,8 +200,7 @@ private:
 
     Run m_run = Run::Idle;
     Send m_send = Send::Idle;
-    int m_connectTries = 0;
-    int m_introCounter = 0;
+    int m_introCounter = 0; // ticks of the polling run so far
     int m_firmwareVersion = 0;
     QString m_firmwareLabel;
     int m_boxesOpen = 0;

@@ -3,8 +3,6 @@
 
 #include "app/GLOBAL_VARS.h"
 #include "app/Pictures.h"
-#include "device/DeviceLink.h"
-#include "device/MyMidiPort.h"
 #include "device/introWND.h"
 #include "device/unoWND.h"
 #include "mainwindow/mainWND.h"
@@ -27,8 +25,15 @@ void mainWND::wireLink()
     link->simMode = [this] { return simMode; };
     link->mayReplaceMemory = [this] {
         // A dump replaces the presets, and the comments file it links replaces the comments.
+        // Unsaved comments that were saved or dropped go as after Receive, so they never stay
+        // under presets they were not written for.
+        if (timerNOTEkeys->isActive())
+            timerNOTEkeys_Action();
+        const bool unsavedNotes = GLOBAL_VARS::gMadeNoteChanges;
         if (!dataAndNotesMayBeReplaced())
             return false;
+        if (unsavedNotes)
+            buildDefaultNotes();
         GLOBAL_VARS::gSetWindowModified(this, false);
         return true;
     };

@@ -249,12 +249,6 @@ void mainWND::midiCHPU_Change()
     midiChannel = ok && number >= 1 && number <= 16 ? number - 1 : 0;
 }
 
-void mainWND::emptyMidiBuffer()
-{
-    if (midiPort)
-        midiPort->assembler().empty();
-}
-
 void mainWND::showBufferSize()
 {
     if (!midiPort)

@@ -25,8 +25,6 @@
 
 class QDrag;
 class QMimeData;
-class QProgressBar;
-class introWND;
 class butWND;
 class invertSlider;
 
@@ -213,9 +211,6 @@ public:
     void watchMidiPorts();
     void midiPortsChanged();
     bool chosenPortsMissing = false;
-
-    // ---- MIDI input port (device/mainWND_midi.cpp)
-    void emptyMidiBuffer();
 
     // ---- Channel message senders (device/mainWND_midi.cpp)
     void sendProgramChange(int channel, int program);

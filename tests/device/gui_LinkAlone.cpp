@@ -226,9 +226,10 @@ TEST(LinkAlone, AnEarlierDumpRequestsTimeOutDiesWithANewRunAndWithTheGiveUp)
         rig.halfADumpArrives();
         EXPECT_FALSE(rig.link.dumpTimer->isActive());
         if (giveUp) {
-            // A dump request from a run still looking for the unit: the give-up ends its wait too.
+            // A dump request from a run still looking for the unit arms no time-out inside the
+            // run, and the give-up leaves none behind.
             rig.link.getFCBPresetsALL();
-            ASSERT_TRUE(rig.link.dumpTimer->isActive());
+            EXPECT_FALSE(rig.link.dumpTimer->isActive());
             for (int tick = 0; tick < DeviceLink::kPollingTicks; ++tick)
                 rig.link.connectTimer_Action();
             EXPECT_EQ(rig.status, QStringLiteral("No FCB1010 found"));
@@ -318,6 +319,25 @@ TEST(LinkAlone, ALateDumpIsTakenOnlyWhenTheOwnerAgreesAndTheStripNamesTheFirmwar
         EXPECT_EQ(rig.lamp, agrees ? Lamp::Green : Lamp::Red);
         EXPECT_EQ(rig.requests(Request::CurrentPreset), agrees ? 1 : 0);
     }
+}
+
+// The save question a dump asks may stay open for seconds: the dump has come, so its time-out
+// must not run out behind the box (the strip would say the unit sent nothing).
+TEST(LinkAlone, ADumpsTimeOutIsOverBeforeItsQuestionOpens)
+{
+    LinkRig rig;
+    rig.fcb->setAnswersDumpRequest(false);
+    pollAndAnswer(rig);
+    ASSERT_TRUE(rig.link.dumpTimer->isActive());
+    bool armedDuringQuestion = true;
+    rig.link.mayReplaceMemory = [&] {
+        armedDuringQuestion = rig.link.dumpTimer->isActive();
+        return false;
+    };
+    rig.fcb->pushDump();
+    rig.deliver();
+    EXPECT_FALSE(armedDuringQuestion);
+    EXPECT_FALSE(rig.link.dumpTimer->isActive());
 }
 
 TEST(LinkAlone, PiecesSentWithoutTheLockAreNeverSplitByARequest)

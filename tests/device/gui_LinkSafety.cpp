@@ -13,9 +13,11 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -237,7 +239,12 @@ TEST(LinkSafety, ADumpThatArrivesUnaskedAsksForUnsavedCommentsAfterThePresets)
         h.deliver();
         h.showPreset(0);
         w->togPCValue(0, 42);
-        GLOBAL_VARS::gMadeNoteChanges = true; // comments typed into an unnamed list
+        // A comment typed into the unnamed list, its two seconds not yet run.
+        w->notesLB_CellClick(3, 1, nullptr);
+        auto* editor = qobject_cast<QLineEdit*>(w->notesLB->indexWidget(w->notesLB->model()->index(3, 1)));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("Solo"));
+        ASSERT_TRUE(w->timerNOTEkeys->isActive());
         for (int a : c.answers)
             h.ui.boxAnswers.push_back(a);
         h.fcb->fillMemory(9);
@@ -246,6 +253,8 @@ TEST(LinkSafety, ADumpThatArrivesUnaskedAsksForUnsavedCommentsAfterThePresets)
         ASSERT_EQ(h.ui.boxes.size(), c.boxes) << qPrintable(h.ui.boxTexts().join(QLatin1Char('|')));
         EXPECT_EQ(std::equal(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), h.fcb->presets().begin()), c.taken);
         EXPECT_EQ(GLOBAL_VARS::gMadeNoteChanges, !c.taken) << "comments still marked unsaved when kept";
+        // Dropped comments go with the presets they were written for, as after Receive.
+        EXPECT_EQ(w->noteComment(3), c.taken ? QString() : QStringLiteral("Solo"));
         EXPECT_EQ(w->isWindowModified(), !c.taken);
     }
 }
