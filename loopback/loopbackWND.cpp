@@ -29,8 +29,6 @@ QFont helvetica(int pixelSize, bool bold = false)
     font.setBold(bold);
     return font;
 }
-
-
 } // namespace
 
 loopbackWND::loopbackWND(mainWND* main)
@@ -210,13 +208,20 @@ void loopbackWND::sendPieces(int style, OnRefusal onRefusal)
                                                                        : QStringLiteral("Unable to send SYSEX");
     const QByteArray message(reinterpret_cast<const char*>(sentSYSEX.data()), static_cast<qsizetype>(sentSYSEX.size()));
     QPointer<loopbackWND> self(this);
-    m_main->link->sendBlocks(message, std::move(blocks), static_cast<int>(LoopbackMessage::kBlockPause * 1000), refusal,
-                             [self](int) {
-                                 if (!self || self->m_closed)
-                                     return;
-                                 self->timeoutST->setVisible(false);
-                                 self->SYSEXTIMEOUT->start();
-                             });
+    // A refusal is told over this window, not the main window behind it: no refusal text for the link.
+    const bool started = m_main->link->sendBlocks(
+        message, std::move(blocks), static_cast<int>(LoopbackMessage::kBlockPause * 1000), QString(),
+        [self, refusal](int result) {
+            if (!self || self->m_closed)
+                return;
+            if (result != MidiError::NoError)
+                UI::message(self.data(), MidiError::message(refusal, result));
+            self->timeoutST->setVisible(false);
+            self->SYSEXTIMEOUT->start();
+        });
+    // The test of a window closed and opened again may find its earlier send still running.
+    if (!started)
+        sendBTN->setEnabled(true);
 }
 
 // ---------------------------------------------------------------- the test and its verification

@@ -381,3 +381,22 @@ TEST(LoopbackTest, TestCannotBePressedAgainWhileItsMessageIsSent)
         EXPECT_EQ(sent, LoopbackMessage::kSize) << "the message went out once";
     });
 }
+
+// Closing the window does not stop its send; a window opened again meanwhile starts none, and
+// its Test button must not stay off as if one had started.
+TEST(LoopbackTest, AWindowOpenedAgainWhileItsEarlierSendRunsCanTestAgain)
+{
+    LoopRig rig;
+    GLOBAL_VARS::gSYSEXSendStyle = 1; // blocks with pauses: the send outlives the window
+    rig.withWindow([&](loopbackWND& lw) {
+        lw.sendBTN->click();
+        EXPECT_TRUE(rig.w->link->sendRunning());
+    });
+    rig.withWindow([&](loopbackWND& lw) {
+        lw.sendBTN->click();
+        EXPECT_TRUE(lw.sendBTN->isEnabled());
+        EXPECT_FALSE(lw.SYSEXTIMEOUT->isActive());
+    });
+    rig.h.finishSend();
+    EXPECT_FALSE(rig.w->link->sendRunning());
+}
