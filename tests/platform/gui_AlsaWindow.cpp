@@ -87,10 +87,7 @@ TEST(AlsaWindow, EachSendStyleDeliversTheWholeDumpAndBackToBackFastSendsLoseNoth
             // it is still in the interface's buffer: the clock moves only 10 ms a step.
             for (int step = 0; step < 100'000 && w->link->sendRunning(); ++step) {
                 h.kernel->advance(10'000);
-                if (w->link->wireTimer->isActive())
-                    w->link->wireTimer_Action();
-                else if (w->link->sendTimer->isActive())
-                    w->link->sendTimer_Action();
+                stepSend(*w->link);
                 h.alsa->readPending();
             }
             ASSERT_FALSE(w->link->sendRunning());

@@ -8,6 +8,22 @@
 #include <functional>
 #include <vector>
 
+// Takes the send's next step at once, as the event loop would once its time has come: the
+// request on the wire is polled, else the wait before the next block ends. False when neither
+// timer runs.
+inline bool stepSend(DeviceLink& link)
+{
+    if (link.wireTimer->isActive()) {
+        link.wireTimer_Action();
+        return true;
+    }
+    if (link.sendTimer->isActive()) {
+        link.sendTimer_Action();
+        return true;
+    }
+    return false;
+}
+
 // Runs the send under way to its end. eachWait runs in every wait between blocks, where the
 // event loop would run (clicks, input, timers). Returns the length of each wait in ms.
 inline std::vector<int> runSend(DeviceLink& link, const std::function<void()>& eachWait = {})

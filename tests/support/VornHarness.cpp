@@ -88,19 +88,8 @@ void VornHarness::settle()
         if (alsa)
             alsa->readPending();
         QCoreApplication::processEvents();
-        // A send goes on from the link's timers: take the next step at once, as the event loop
-        // would once its time has come.
-        bool sendMoved = false;
-        if (w && w->link) {
-            DeviceLink& link = *w->link;
-            if (link.wireTimer->isActive()) {
-                link.wireTimer_Action();
-                sendMoved = true;
-            } else if (link.sendTimer->isActive()) {
-                link.sendTimer_Action();
-                sendMoved = true;
-            }
-        }
+        // A send goes on from the link's timers.
+        const bool sendMoved = w && w->link && stepSend(*w->link);
         const bool moved = sendMoved || replies > 0 || kernel->wireOut(interfaceClient) != before;
         quiet = moved ? 0 : quiet + 1;
     }

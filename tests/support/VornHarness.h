@@ -101,11 +101,11 @@ using RecordBytes = std::array<std::uint8_t, 16>;
 inline RecordBytes presetRecord(int preset)
 {
     RecordBytes r{};
-    std::copy_n(GLOBAL_VARS::gFCB.begin() + preset * 16, 16, r.begin());
+    std::ranges::copy(PresetRecord::record(preset), r.begin());
     return r;
 }
 
 inline void setPresetRecord(int preset, const RecordBytes& record)
 {
-    std::copy(record.begin(), record.end(), GLOBAL_VARS::gFCB.begin() + preset * 16);
+    std::ranges::copy(record, PresetRecord::record(preset).begin());
 }
