@@ -239,10 +239,13 @@ TEST(Menus, EveryMenuOpensWithItsAccessLetter)
     for (const QWidget* container : containers) {
         QStringList letters;
         for (const QAction* a : container->actions()) {
-            if (!a->menu())
-                continue;
+            // Every menu has a letter; a command with one must not take a menu's either.
             const QKeySequence letter = QKeySequence::mnemonic(a->text());
-            EXPECT_FALSE(letter.isEmpty()) << a->objectName().toStdString() << " has no access letter";
+            if (a->menu()) {
+                EXPECT_FALSE(letter.isEmpty()) << a->objectName().toStdString() << " has no access letter";
+            }
+            if (letter.isEmpty())
+                continue;
             EXPECT_FALSE(letters.contains(letter.toString())) << a->objectName().toStdString();
             letters << letter.toString();
         }
