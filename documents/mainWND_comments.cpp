@@ -365,7 +365,7 @@ namespace {
 struct PickedComments {
     QString path;
     QStringList comments;
-    CommentsFile::Encoding encoding;
+    CommentsFile::Decoded decoded;
 };
 
 // The comments file the user picks for Open or Merge, read whole; nothing when cancelled or unreadable.
@@ -379,7 +379,7 @@ std::optional<PickedComments> askCommentsFile(mainWND* w)
     if (!bytes)
         return std::nullopt;
     const CommentsFile::Decoded decoded = CommentsFile::decode(*bytes);
-    return PickedComments{path, CommentsFile::lines(decoded.text), decoded.encoding};
+    return PickedComments{path, CommentsFile::lines(decoded.text), decoded};
 }
 } // namespace
 
@@ -395,8 +395,8 @@ bool mainWND::notesOpenFileMenu()
     GLOBAL_VARS::gMadeNoteChanges = false;
     autoShowNotes();
     // A merged file is only read; an opened one is written back by the next save.
-    if (picked->encoding != CommentsFile::Encoding::Utf8)
-        tellSavedAsUtf8(this, picked->path, picked->encoding);
+    if (picked->decoded.notUtf8())
+        tellSavedAsUtf8(this, picked->path, picked->decoded.encoding);
     return true;
 }
 
