@@ -42,10 +42,10 @@ constexpr int pedalLimitByte(int type)
 constexpr std::array<std::uint8_t, 16> kAllOff = {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x00, 0x80,
                                                   0x00, 0x80, 0x00, 0x7F, 0x80, 0x00, 0x7F, 0x80};
 
-// True when every flag of the record is at rest (bit 7 set where it means "off", clear on both switches).
 // Preset `preset`'s record in the memory (0-99).
 std::span<std::uint8_t, 16> record(int preset);
 
+// True when every flag of the record is at rest (bit 7 set where it means "off", clear on both switches).
 bool allElementsOff(std::span<const std::uint8_t, 16> record);
 
 // The two kernels. Both mark the document modified before computing.

@@ -223,14 +223,18 @@ bool mainWND::noteTestPresetUsed() const { return !PresetRecord::allElementsOff(
 
 QString mainWND::notesExtractFilename() const { return CommentsLink::extract(linkRecord()); }
 
-void mainWND::notesEmbedFilename(const QString& name)
+bool mainWND::notesEmbedFilename(const QString& name)
 {
+    // A preset in use holds values, not a name: those stay.
+    if (noteTestPresetUsed())
+        return false;
     GLOBAL_VARS::gNotesFileName = name;
     CommentsLink::embed(linkRecord(), name);
     GLOBAL_VARS::gSetWindowModified(this, true);
     buildDefaultMatrixList(kLinkRow, kLinkRow, false);
     if (presetNumber >= 0 && presetNumber < GLOBAL_VARS::kPresetCount)
         showPresetData();
+    return true;
 }
 
 namespace {
@@ -263,7 +267,7 @@ QString askCommentsName(mainWND* w, const QString& caption, const QString& sugge
 
 void mainWND::notesLINK()
 {
-    // A preset in use holds values, not a name.
+    // A preset in use holds values, not a name: nothing to ask for or write.
     if (noteTestPresetUsed())
         return;
     const QString name = GLOBAL_VARS::gNotesFileName;
@@ -289,9 +293,7 @@ void mainWND::notesLINK()
 void mainWND::notesUnlink()
 {
     const QString name = GLOBAL_VARS::gNotesFileName;
-    // A preset in use holds values, not a name: those stay.
-    if (!noteTestPresetUsed())
-        notesEmbedFilename(kUntitled);
+    notesEmbedFilename(kUntitled);
     setCell(notesLB, kLinkRow, kUntitled);
     // The comments keep their file; only the data no longer name it.
     GLOBAL_VARS::gNotesFileName = name;
@@ -353,10 +355,8 @@ bool mainWND::notesSaveAsMenu()
     const QString name = QFileInfo(path).fileName();
     notesFilePath = path;
     GLOBAL_VARS::gNotesFileName = name;
-    if (carriesLink) {
-        notesEmbedFilename(name);
+    if (carriesLink && notesEmbedFilename(name))
         setCell(notesLB, kLinkRow, name);
-    }
     GLOBAL_VARS::gMadeNoteChanges = false;
     return true;
 }
@@ -365,7 +365,7 @@ namespace {
 struct PickedComments {
     QString path;
     QStringList comments;
-    CommentsFile::Encoding encoding;
+    CommentsFile::Decoded decoded;
 };
 
 // The comments file the user picks for Open or Merge, read whole; nothing when cancelled or unreadable.
@@ -379,7 +379,7 @@ std::optional<PickedComments> askCommentsFile(mainWND* w)
     if (!bytes)
         return std::nullopt;
     const CommentsFile::Decoded decoded = CommentsFile::decode(*bytes);
-    return PickedComments{path, CommentsFile::lines(decoded.text), decoded.encoding};
+    return PickedComments{path, CommentsFile::lines(decoded.text), decoded};
 }
 } // namespace
 
@@ -395,8 +395,8 @@ bool mainWND::notesOpenFileMenu()
     GLOBAL_VARS::gMadeNoteChanges = false;
     autoShowNotes();
     // A merged file is only read; an opened one is written back by the next save.
-    if (picked->encoding != CommentsFile::Encoding::Utf8)
-        tellSavedAsUtf8(this, picked->path, picked->encoding);
+    if (picked->decoded.notUtf8())
+        tellSavedAsUtf8(this, picked->path, picked->decoded.encoding);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
+#include "device/PresetRecord.h"
 #include "editor/NoteNames.h"
 #include "mainwindow/mainWND.h"
 
@@ -50,7 +51,7 @@ void mainWND::showPresetData()
         masterBypass = false;
         return;
     }
-    const std::uint8_t* r = GLOBAL_VARS::gFCB.data() + p * GLOBAL_VARS::kRecordSize;
+    const std::uint8_t* r = PresetRecord::record(p).data();
     auto on = [](std::uint8_t b) { return !(b & 0x80); };
     for (std::size_t i = 0; i < 5; ++i) {
         pcCB[i]->setChecked(on(r[i]));

@@ -591,7 +591,8 @@ public:
     void notesOpenFile();
     bool noteTestPresetUsed() const;
     QString notesExtractFilename() const;
-    void notesEmbedFilename(const QString& name);
+    // Writes the name into preset 99; false, writing nothing, while preset 99 holds a preset.
+    bool notesEmbedFilename(const QString& name);
     bool noteAskSaveChanges();
     void notesSaveLB();
     // True when a file was written.

@@ -2,6 +2,7 @@
 // column's three displays and the painting of the cells.
 
 #include "app/GLOBAL_VARS.h"
+#include "device/PresetRecord.h"
 #include "mainwindow/mainWND.h"
 #include "matrix/MatrixCells.h"
 #include "matrix/MatrixDelegate.h"
@@ -92,7 +93,7 @@ void mainWND::buildDefaultMatrixList(int first, int last, bool rebuild)
             label->setText(MatrixCells::presetLabel(r));
             matrixLB->setItem(r, 0, label);
         }
-        const std::uint8_t* record = GLOBAL_VARS::gFCB.data() + r * GLOBAL_VARS::kRecordSize;
+        const std::uint8_t* record = PresetRecord::record(r).data();
         auto cells = MatrixCells::cells(record, bases);
         if (const auto note = MatrixCells::noteText(record[15] & 0x7F, useNoteType, noteName))
             cells[MatrixCells::kNoteColumn].text = *note;

@@ -27,14 +27,22 @@ extern "C" int rename(const char* from, const char* to) noexcept
     return real ? real(from, to) : (errno = ENOSYS, -1);
 }
 
-TEST(WholeFile, ReplacesTheFileWholeOrLeavesTheOldOneAndSaysWhy)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("file"));
-    const QByteArray old(1000, 'o');
-    writeFile(path, old);
+// A folder holding one file, "file", with old content that a write replaces or leaves.
+class WholeFileWrite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        writeFile(path, old);
+    }
 
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("file"));
+    const QByteArray old = QByteArray(1000, 'o');
+};
+
+TEST_F(WholeFileWrite, ReplacesTheFileWholeOrLeavesTheOldOneAndSaysWhy)
+{
     const QByteArray next(3000, 'n');
     EXPECT_EQ(WholeFile::write(path, next), QString());
     EXPECT_EQ(readFile(path), next);
@@ -62,13 +70,8 @@ TEST(WholeFile, ReplacesTheFileWholeOrLeavesTheOldOneAndSaysWhy)
     EXPECT_FALSE(WholeFile::write(dir.filePath(QStringLiteral("no folder/file")), next).isEmpty());
 }
 
-TEST(WholeFile, AFailedCommitLeavesTheOldFileAndSaysWhy)
+TEST_F(WholeFileWrite, AFailedCommitLeavesTheOldFileAndSaysWhy)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("file"));
-    const QByteArray old(1000, 'o');
-    writeFile(path, old);
     renamesFail = true;
     const QString reason = WholeFile::write(path, QByteArray(3000, 'n'));
     renamesFail = false;

@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -23,7 +22,7 @@ DumpCodec::Dump asDump(const QByteArray& bytes)
 
 QByteArray bytes(const DumpCodec::Dump& d) { return QByteArray(reinterpret_cast<const char*>(d.data()), qsizetype(d.size())); }
 
-// Receives a dump from the emulated unit and answers the send instructions with "Send".
+// Sends the memory to the emulated unit as a dump in the given send style, answering the send instructions with "Send".
 void sendDump(VornHarness& h, int style)
 {
     GLOBAL_VARS::gSYSEXSendStyle = style;
@@ -31,7 +30,6 @@ void sendDump(VornHarness& h, int style)
     h.w->butSendSysex_Action();
     h.finishSend();
 }
-
 
 } // namespace
 

@@ -63,7 +63,7 @@ TEST(DumpCodec, BuiltDumpHasItsFixedBytesEverywhere)
         EXPECT_TRUE(std::equal(std::begin(header), std::end(header), d.begin()));
         EXPECT_EQ(d[7], 0x7F);              // preset byte FF: low part ...
         EXPECT_EQ(d[14] & 0x01, 0x01);      // ... and its bit 7 in the packing byte
-        EXPECT_EQ(d[7 + 228 * 8 + 7] & 0x70, 0); // the three zero fillers of the last group
+        EXPECT_EQ(d[GeneratedDump::kLastGroup + 7] & 0x70, 0); // the three zero fillers of the last group
         for (int i = 7; i < 1839; ++i)
             ASSERT_LT(d[static_cast<std::size_t>(i)], 0x80) << i;
         for (int i = 1839; i <= 2310; ++i)
@@ -153,7 +153,7 @@ TEST(DumpCodec, DumpsUnpackAndPackBackByteForByte)
         // Preset records, channel block and switch block come back byte for byte. A real unit
         // keeps other data in the last group's three filler places and in the 7F fillers, which
         // are not part of the preset memory: only the bytes and bits that carry presets compare.
-        const int lastGroup = 7 + 228 * 8;
+        const int lastGroup = GeneratedDump::kLastGroup;
         EXPECT_TRUE(std::equal(raw.begin(), raw.begin() + lastGroup + 4, again.begin()));
         EXPECT_EQ(raw[lastGroup + 7] & 0x0F, again[lastGroup + 7]);
         Memory back;

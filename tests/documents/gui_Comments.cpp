@@ -2,6 +2,7 @@
 
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
+#include "device/PresetRecord.h"
 #include "documents/CommentsLink.h"
 #include "tests/support/TableCell.h"
 #include "tests/support/VornHarness.h"
@@ -26,8 +27,6 @@ QString commentsFolder()
     QDir().mkpath(folder);
     return folder;
 }
-
-std::span<std::uint8_t, 16> preset99() { return std::span<std::uint8_t, 16>(GLOBAL_VARS::gFCB.data() + 99 * 16, 16); }
 
 // A data file whose preset 99 carries the given record.
 QString dataFileWith(const QString& folder, const std::array<std::uint8_t, 16>& record)
@@ -301,13 +300,13 @@ TEST(CommentsFiles, SaveAsAndLinkRefuseNamesThatCannotBeLinked)
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/A name far longer than sixteen")));
     EXPECT_EQ(readFile(folder + QStringLiteral("/Live")), QByteArray(99, '\n'));
     EXPECT_EQ(w->noteComment(99), QStringLiteral("Live"));
-    EXPECT_EQ(CommentsLink::linkedName(preset99()), QStringLiteral("Live"));
+    EXPECT_EQ(CommentsLink::linkedName(PresetRecord::record(99)), QStringLiteral("Live"));
     EXPECT_TRUE(GLOBAL_VARS::gMadeChanges);
 
     // Unlink: preset 99 holds "Untitled" again, the comments keep their file.
     w->notesUnlink();
     EXPECT_EQ(w->noteComment(99), QStringLiteral("Untitled"));
-    EXPECT_EQ(CommentsLink::extract(preset99()), QStringLiteral("Untitled"));
+    EXPECT_EQ(CommentsLink::extract(PresetRecord::record(99)), QStringLiteral("Untitled"));
     EXPECT_EQ(GLOBAL_VARS::gNotesFileName, QStringLiteral("Live"));
     // Link again needs no dialog: the named file of the Comments folder is linked.
     w->setNoteComment(4, QStringLiteral("four"));
@@ -344,7 +343,7 @@ TEST(CommentsFiles, SaveAsCarriesTheLinkOnlyIntoAFreePreset99)
         w->notesLINK();
         ASSERT_EQ(w->noteComment(99), QStringLiteral("Live"));
         if (c.presetInUse)
-            std::ranges::copy(inUse, preset99().begin());
+            std::ranges::copy(inUse, PresetRecord::record(99).begin());
         const auto before = GLOBAL_VARS::gFCB;
         GLOBAL_VARS::gSetWindowModified(w, false);
         h.ui.fileAnswers = {folder + QStringLiteral("/Other")};
@@ -356,7 +355,7 @@ TEST(CommentsFiles, SaveAsCarriesTheLinkOnlyIntoAFreePreset99)
         if (c.presetInUse) {
             EXPECT_EQ(GLOBAL_VARS::gFCB, before) << "no byte of the preset changes";
         } else {
-            EXPECT_EQ(CommentsLink::linkedName(preset99()), QStringLiteral("Other"));
+            EXPECT_EQ(CommentsLink::linkedName(PresetRecord::record(99)), QStringLiteral("Other"));
         }
     }
 }

@@ -9,7 +9,6 @@
 
 #include <deque>
 #include <functional>
-#include <utility>
 #include <vector>
 
 class ScriptedInteraction : public UserInteraction {
@@ -71,14 +70,6 @@ public:
     }
     // Called during every pause (for example to let a timer fire meanwhile).
     std::function<void()> onPause;
-    // Runs `f` during the first pause only, as between the first two blocks of a send.
-    void atFirstPause(std::function<void()> f)
-    {
-        onPause = [f = std::move(f), done = false]() mutable {
-            if (!std::exchange(done, true))
-                f();
-        };
-    }
 
     QStringList boxTexts() const;
 
