@@ -161,7 +161,8 @@ struct AlsaMidiService::Impl {
     }
 
     // Moves what the kernel holds for us into `incoming`, so its pool never fills while we send;
-    // announcements mark the lists for reading again.
+    // announcements mark the lists for reading again. What was read reaches the program from the
+    // event loop: the descriptor is empty now, so its notifier will not fire for it.
     void readInput()
     {
         if (!seq)
@@ -182,6 +183,7 @@ struct AlsaMidiService::Impl {
             if (!list.empty())
                 incoming.push_back({ev->dest.port, refOf(ev->source.client, ev->source.port), std::move(list)});
         }
+        deliverLater();
     }
 
     void noteAnnouncement(const snd_seq_event_t& ev)
@@ -218,7 +220,7 @@ struct AlsaMidiService::Impl {
         }
     }
 
-    // Input read during a send reaches the program from the event loop, never from inside the send.
+    // Input read during a send (or any other call) reaches the program from the event loop, never from inside it.
     void deliverLater()
     {
         if ((incoming.empty() && !portsDirty) || deliveryQueued || QCoreApplication::instance() == nullptr)
@@ -510,7 +512,6 @@ void AlsaMidiService::pollSysex(SysexSendRequest& request)
     }
     if (!request.complete && request.bytesToSend == 0)
         finish(MidiError::NoError);
-    d->deliverLater();
 }
 
 int AlsaMidiService::connectDestination(MidiPortRef outputPort, MidiEndpointRef destination)
@@ -547,7 +548,6 @@ int AlsaMidiService::send(MidiPortRef outputPort, MidiEndpointRef destination, c
         }
         d->outputSucceeded(d->seq->nowMicros(), out.sysex.empty() ? 3 : static_cast<std::int64_t>(out.sysex.size()));
     }
-    d->deliverLater();
     return result;
 }
 

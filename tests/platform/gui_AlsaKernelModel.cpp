@@ -265,10 +265,15 @@ TEST_F(AlsaKernelModel, ASendToAnInterfaceThatWentAwayFailsInsteadOfGoingNowhere
     SysexSendRequest r = request(to, dumpLike(2352, 1));
     ASSERT_EQ(service.sendSysex(r), MidiError::NoError);
     ASSERT_FALSE(r.complete);
+    QCoreApplication::processEvents(); // what the sends so far read is told
+    portsChanged = 0;
     kernel.unplug(usb);
     service.waitForCompletion(r);
     EXPECT_NE(r.result, MidiError::NoError);
     EXPECT_GT(r.bytesToSend, 0);
+    // The send read the announcement off the descriptor: the event loop alone must still tell it.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(portsChanged, 1);
 }
 
 TEST_F(AlsaKernelModel, ADescriptorThatReportsAnErrorIsNoLongerRead)
