@@ -453,6 +453,8 @@ int AlsaMidiService::sendSysex(SysexSendRequest& request)
     if (!a)
         return finish(MidiError::UnknownEndpoint);
     request.bytesToSend = static_cast<int>(std::clamp<qsizetype>(request.bytesToSend, 0, request.data.size()));
+    // A stall that ended an earlier request is not this one's: it gets its whole allowance.
+    d->stalledSince = -1;
     if (const int r = d->connectOutput(*d->outputs.begin(), *a); r < 0)
         return finish(r);
     pollSysex(request);

@@ -307,3 +307,25 @@ TEST(AlsaKernelModelOpening, NoAccessIsNamedAndCodesCarryAlsaText)
     for (const Case& c : cases)
         EXPECT_EQ(MidiError::message(QStringLiteral("Unable to send SYSEX"), c.code), QString::fromUtf8(c.text));
 }
+
+TEST_F(AlsaKernelModel, EachRequestGetsItsWholeStallAllowance)
+{
+    // Another program whose input is full and never read: the kernel refuses output to it.
+    int error = 0;
+    std::unique_ptr<AlsaSequencer> stuck = kernel.open(error);
+    ASSERT_NE(stuck, nullptr);
+    ASSERT_EQ(stuck->setInputPool(1), 0);
+    const int port = stuck->createPort("stuck in", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+                                       SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+    ASSERT_GE(port, 0);
+    const MidiEndpointRef to = AlsaMidiService::refOf(stuck->clientId(), port);
+
+    kernel.setStepPerReading(100'000);
+    EXPECT_EQ(sendWhole(to, QByteArray::fromHex("f07df7")), -EAGAIN);
+    // The clock stands still now: a new request that meets a full input waits, it does not fail at once.
+    kernel.setStepPerReading(0);
+    SysexSendRequest r = SysexSendRequest::whole(to, QByteArray::fromHex("f07ef7"));
+    EXPECT_EQ(service.sendSysex(r), MidiError::NoError);
+    EXPECT_FALSE(r.complete);
+    stuck.reset();
+}
