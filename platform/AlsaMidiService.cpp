@@ -476,8 +476,9 @@ void AlsaMidiService::pollSysex(SysexSendRequest& request)
         return;
     }
     d->readInput();
-    if (!d->target) {
+    if (!d->target || d->target != addressOf(request.destination)) {
         // The destination went away: with no subscription the kernel would take the rest and send it nowhere.
+        // Or the output was connected elsewhere meanwhile: the rest would reach another device.
         finish(-ENOENT);
         return;
     }

@@ -329,3 +329,18 @@ TEST_F(AlsaKernelModel, EachRequestGetsItsWholeStallAllowance)
     EXPECT_FALSE(r.complete);
     stuck.reset();
 }
+
+TEST_F(AlsaKernelModel, ARequestWhoseDestinationIsChangedFailsAndSendsNothingToTheNewOne)
+{
+    const int second = kernel.plugInterface("UM-ONE", "UM-ONE MIDI 1");
+    SysexSendRequest r = SysexSendRequest::whole(AlsaMidiService::refOf(usb, 0), dumpLike(2352, 2));
+    ASSERT_EQ(service.sendSysex(r), MidiError::NoError);
+    ASSERT_FALSE(r.complete);
+    ASSERT_EQ(service.connectDestination(out, AlsaMidiService::refOf(second, 0)), MidiError::NoError);
+    kernel.setStepPerReading(100);
+    service.waitForCompletion(r);
+    EXPECT_NE(r.result, MidiError::NoError);
+    EXPECT_GT(r.bytesToSend, 0);
+    kernel.advance(10'000'000);
+    EXPECT_TRUE(kernel.wireOut(second).isEmpty());
+}
