@@ -445,17 +445,14 @@ int AlsaMidiService::sendSysex(SysexSendRequest& request)
         request.result = result;
         return result;
     };
-    if (!d->ready)
-        return finish(MidiError::NotReady);
-    if (d->outputs.empty())
-        return finish(MidiError::InvalidPort);
-    const auto a = addressOf(request.destination);
-    if (!a)
-        return finish(MidiError::UnknownEndpoint);
+    const Impl::Ends e =
+        d->ends(d->outputs.empty() ? 0 : refOf(d->client, *d->outputs.begin()), false, request.destination);
+    if (e.error != MidiError::NoError)
+        return finish(e.error);
     request.bytesToSend = static_cast<int>(std::clamp<qsizetype>(request.bytesToSend, 0, request.data.size()));
     // A stall that ended an earlier request is not this one's: it gets its whole allowance.
     d->stalledSince = -1;
-    if (const int r = d->connectOutput(*d->outputs.begin(), *a); r < 0)
+    if (const int r = d->connectOutput(e.port, e.other); r < 0)
         return finish(r);
     pollSysex(request);
     return request.complete ? request.result : MidiError::NoError;
