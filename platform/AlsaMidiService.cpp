@@ -386,8 +386,7 @@ std::optional<QString> AlsaMidiService::stringProperty(MidiObjectRef object, Mid
     int ordinal = 0;
     for (const AlsaPortEntry& p : d->seq->ports()) {
         const AlsaEventCoding::PortInfo info{p.client, p.port, p.capability, p.type};
-        if ((p.capability & AlsaEventCoding::kPortCapInactive) != 0 || p.client == d->client ||
-            !AlsaEventCoding::offered(info, d->client, 0) || p.clientName != port->clientName ||
+        if (!AlsaEventCoding::offered(info, d->client, 0) || p.clientName != port->clientName ||
             p.portName != port->portName)
             continue;
         ++ordinal;
