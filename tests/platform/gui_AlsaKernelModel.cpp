@@ -344,3 +344,18 @@ TEST_F(AlsaKernelModel, ARequestWhoseDestinationIsChangedFailsAndSendsNothingToT
     kernel.advance(10'000'000);
     EXPECT_TRUE(kernel.wireOut(second).isEmpty());
 }
+
+TEST_F(AlsaKernelModel, EachInterfaceCutsItsOwnBytesIntoEvents)
+{
+    const int second = kernel.plugInterface("UM-ONE", "UM-ONE MIDI 1");
+    ASSERT_EQ(service.connectSource(in, AlsaMidiService::refOf(usb, 0)), MidiError::NoError);
+    ASSERT_EQ(service.connectSource(in, AlsaMidiService::refOf(second, 0)), MidiError::NoError);
+    // A status byte on one cable is no status for a data byte on another.
+    kernel.wireIn(second, QByteArray::fromHex("c0"));
+    kernel.wireIn(usb, QByteArray::fromHex("05"));
+    service.readPending();
+    EXPECT_TRUE(received.isEmpty());
+    kernel.wireIn(second, QByteArray::fromHex("07"));
+    service.readPending();
+    EXPECT_EQ(received, QByteArray::fromHex("c007"));
+}
