@@ -22,11 +22,6 @@ QByteArray dumpLike(int size, int seed)
     return b;
 }
 
-SysexSendRequest request(MidiEndpointRef destination, const QByteArray& data)
-{
-    return SysexSendRequest::whole(destination, data);
-}
-
 // Our client on the model, with "FCBin" and "FCBout", and a USB interface as client 20.
 class AlsaKernelModel : public ::testing::Test {
 protected:
@@ -50,7 +45,7 @@ protected:
     // Sends one request to the end, the model's clock stepping at each reading as it would run.
     int sendWhole(MidiEndpointRef to, const QByteArray& data)
     {
-        SysexSendRequest r = request(to, data);
+        SysexSendRequest r = SysexSendRequest::whole(to, data);
         service.sendSysex(r);
         service.waitForCompletion(r);
         return r.result;
@@ -118,7 +113,7 @@ TEST_F(AlsaKernelModel, AFailedConnectionFailsTheSendAsAFailedSendDoes)
         if (c.unplugged)
             kernel.unplug(client);
         const MidiEndpointRef to = AlsaMidiService::refOf(client, 0);
-        SysexSendRequest r = request(to, QByteArray::fromHex("f07df7"));
+        SysexSendRequest r = SysexSendRequest::whole(to, QByteArray::fromHex("f07df7"));
         EXPECT_EQ(service.sendSysex(r), c.expected);
         EXPECT_TRUE(r.complete);
         EXPECT_EQ(r.result, c.expected);
@@ -163,7 +158,7 @@ TEST_F(AlsaKernelModel, PollingHandsOverOnlyWhatTheWireHasMadeRoomFor)
 {
     // The clock stands still: no poll may hand over more, and none may wait for time to pass.
     const QByteArray dump = dumpLike(2352, 3);
-    SysexSendRequest r = request(AlsaMidiService::refOf(usb, 0), dump);
+    SysexSendRequest r = SysexSendRequest::whole(AlsaMidiService::refOf(usb, 0), dump);
     ASSERT_EQ(service.sendSysex(r), MidiError::NoError);
     for (int k = 0; k < 5; ++k)
         service.pollSysex(r);
@@ -262,7 +257,7 @@ TEST_F(AlsaKernelModel, ASendToAnInterfaceThatWentAwayFailsInsteadOfGoingNowhere
     EXPECT_EQ(kernel.wireOut(usb), QByteArray::fromHex("f07ef7"));
 
     // Gone in the middle of a send: the rest is not handed to a subscription that no longer exists.
-    SysexSendRequest r = request(to, dumpLike(2352, 1));
+    SysexSendRequest r = SysexSendRequest::whole(to, dumpLike(2352, 1));
     ASSERT_EQ(service.sendSysex(r), MidiError::NoError);
     ASSERT_FALSE(r.complete);
     QCoreApplication::processEvents(); // what the sends so far read is told
