@@ -75,7 +75,10 @@ void mainWND::openMidiClientListen()
 {
     midiClient = midi().createClient(QStringLiteral("DUDEZI"));
     if (*midiClient != 0) {
+        // The code, ALSA's text for it as the link's other boxes give it, then the hint.
+        const QString readable = MidiError::text(*midiClient);
         UI::message(this, QStringLiteral("MidiClient Init failed: ") + QString::number(*midiClient) +
+                              (readable.isEmpty() ? QString() : QStringLiteral(" (") + readable + QLatin1Char(')')) +
                               MidiError::clientFailureHint(*midiClient));
         showNoMidi();
         return;

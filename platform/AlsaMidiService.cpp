@@ -77,6 +77,8 @@ struct AlsaMidiService::Impl {
     // Input read while output was handed over, waiting for the event loop.
     std::deque<Incoming> incoming;
     bool portsDirty = false;
+    // Whether an input port of ours hears the system's announcements of ports that come and go.
+    bool announced = false;
     bool deliveryQueued = false;
     PortsChangedCallback portsChanged;
     QObject context; // owns the queued deliveries, which end with it
@@ -145,6 +147,8 @@ struct AlsaMidiService::Impl {
     {
         // An announcement that the destination went away may be waiting: it ends the subscription.
         readInput();
+        // The port is looked at too: without announcements (announced false) the kernel may have
+        // ended the subscription unseen.
         if (target && *target == to && portExists(to))
             return MidiError::NoError;
         if (target) {
@@ -161,7 +165,8 @@ struct AlsaMidiService::Impl {
     }
 
     // Moves what the kernel holds for us into `incoming`, so its pool never fills while we send;
-    // announcements mark the lists for reading again.
+    // announcements mark the lists for reading again. What was read reaches the program from the
+    // event loop: the descriptor is empty now, so its notifier will not fire for it.
     void readInput()
     {
         if (!seq)
@@ -182,6 +187,7 @@ struct AlsaMidiService::Impl {
             if (!list.empty())
                 incoming.push_back({ev->dest.port, refOf(ev->source.client, ev->source.port), std::move(list)});
         }
+        deliverLater();
     }
 
     void noteAnnouncement(const snd_seq_event_t& ev)
@@ -218,7 +224,7 @@ struct AlsaMidiService::Impl {
         }
     }
 
-    // Input read during a send reaches the program from the event loop, never from inside the send.
+    // Input read during a send (or any other call) reaches the program from the event loop, never from inside it.
     void deliverLater()
     {
         if ((incoming.empty() && !portsDirty) || deliveryQueued || QCoreApplication::instance() == nullptr)
@@ -328,9 +334,11 @@ MidiPortRef AlsaMidiService::createInputPort(const QString& name, ReadCallback c
         QObject::connect(d->notifier.get(), &QSocketNotifier::activated, d->notifier.get(),
                          [this] { readPending(); });
     }
-    // Ports that come and go are announced here. Without it the lists are still read afresh
-    // at each count, only no one is told.
-    d->seq->connectFrom(port, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
+    // Ports that come and go are announced here. A failure is not fatal: the ports are then read at
+    // start only (the lists are still taken afresh at each count, only no one is told), and a
+    // destination that went away is still caught by connectOutput's own look at its port.
+    const int announce = d->seq->connectFrom(port, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
+    d->announced = d->announced || announce >= 0 || announce == -EBUSY;
     d->inputs[port] = std::move(callback);
     return refOf(d->client, port);
 }
@@ -384,8 +392,7 @@ std::optional<QString> AlsaMidiService::stringProperty(MidiObjectRef object, Mid
     int ordinal = 0;
     for (const AlsaPortEntry& p : d->seq->ports()) {
         const AlsaEventCoding::PortInfo info{p.client, p.port, p.capability, p.type};
-        if ((p.capability & AlsaEventCoding::kPortCapInactive) != 0 || p.client == d->client ||
-            !AlsaEventCoding::offered(info, d->client, 0) || p.clientName != port->clientName ||
+        if (!AlsaEventCoding::offered(info, d->client, 0) || p.clientName != port->clientName ||
             p.portName != port->portName)
             continue;
         ++ordinal;
@@ -443,15 +450,14 @@ int AlsaMidiService::sendSysex(SysexSendRequest& request)
         request.result = result;
         return result;
     };
-    if (!d->ready)
-        return finish(MidiError::NotReady);
-    if (d->outputs.empty())
-        return finish(MidiError::InvalidPort);
-    const auto a = addressOf(request.destination);
-    if (!a)
-        return finish(MidiError::UnknownEndpoint);
+    const Impl::Ends e =
+        d->ends(d->outputs.empty() ? 0 : refOf(d->client, *d->outputs.begin()), false, request.destination);
+    if (e.error != MidiError::NoError)
+        return finish(e.error);
     request.bytesToSend = static_cast<int>(std::clamp<qsizetype>(request.bytesToSend, 0, request.data.size()));
-    if (const int r = d->connectOutput(*d->outputs.begin(), *a); r < 0)
+    // A stall that ended an earlier request is not this one's: it gets its whole allowance.
+    d->stalledSince = -1;
+    if (const int r = d->connectOutput(e.port, e.other); r < 0)
         return finish(r);
     pollSysex(request);
     return request.complete ? request.result : MidiError::NoError;
@@ -472,8 +478,9 @@ void AlsaMidiService::pollSysex(SysexSendRequest& request)
         return;
     }
     d->readInput();
-    if (!d->target) {
+    if (!d->target || d->target != addressOf(request.destination)) {
         // The destination went away: with no subscription the kernel would take the rest and send it nowhere.
+        // Or the output was connected elsewhere meanwhile: the rest would reach another device.
         finish(-ENOENT);
         return;
     }
@@ -510,7 +517,6 @@ void AlsaMidiService::pollSysex(SysexSendRequest& request)
     }
     if (!request.complete && request.bytesToSend == 0)
         finish(MidiError::NoError);
-    d->deliverLater();
 }
 
 int AlsaMidiService::connectDestination(MidiPortRef outputPort, MidiEndpointRef destination)
@@ -547,7 +553,6 @@ int AlsaMidiService::send(MidiPortRef outputPort, MidiEndpointRef destination, c
         }
         d->outputSucceeded(d->seq->nowMicros(), out.sysex.empty() ? 3 : static_cast<std::int64_t>(out.sysex.size()));
     }
-    d->deliverLater();
     return result;
 }
 

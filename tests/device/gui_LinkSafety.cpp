@@ -56,7 +56,7 @@ TEST(LinkSafety, NoPollingWithoutAWorkingClientAndADestination)
         QString why;
     } cases[] = {
         {"failed client", [](VirtualMidiService& n) { n.failCreateClient(-50); },
-         {QStringLiteral("MidiClient Init failed: -50")}, QStringLiteral("MIDI not available")},
+         {QStringLiteral("MidiClient Init failed: -50 (No CSI structure available)")}, QStringLiteral("MIDI not available")},
         {"no destination", [](VirtualMidiService& n) { n.addSource(QStringLiteral("In only")); }, {},
          QStringLiteral("No MIDI destination chosen")},
     };

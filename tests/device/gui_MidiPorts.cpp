@@ -118,7 +118,7 @@ TEST(MidiPorts, AClientThatFailedIsNeverUsed)
     struct Case {
         bool clientFails;
         const char* box;
-    } cases[] = {{true, "MidiClient Init failed: -50"}, {false, "There was an error: -51"}};
+    } cases[] = {{true, "MidiClient Init failed: -50 (No CSI structure available)"}, {false, "There was an error: -51"}};
     for (const Case& c : cases) {
         VornHarness h({.withFcb = true, .prepare = [&](VirtualMidiService& net) {
                            if (c.clientFails)

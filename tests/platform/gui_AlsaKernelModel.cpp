@@ -22,11 +22,6 @@ QByteArray dumpLike(int size, int seed)
     return b;
 }
 
-SysexSendRequest request(MidiEndpointRef destination, const QByteArray& data)
-{
-    return SysexSendRequest::whole(destination, data);
-}
-
 // Our client on the model, with "FCBin" and "FCBout", and a USB interface as client 20.
 class AlsaKernelModel : public ::testing::Test {
 protected:
@@ -50,7 +45,7 @@ protected:
     // Sends one request to the end, the model's clock stepping at each reading as it would run.
     int sendWhole(MidiEndpointRef to, const QByteArray& data)
     {
-        SysexSendRequest r = request(to, data);
+        SysexSendRequest r = SysexSendRequest::whole(to, data);
         service.sendSysex(r);
         service.waitForCompletion(r);
         return r.result;
@@ -118,7 +113,7 @@ TEST_F(AlsaKernelModel, AFailedConnectionFailsTheSendAsAFailedSendDoes)
         if (c.unplugged)
             kernel.unplug(client);
         const MidiEndpointRef to = AlsaMidiService::refOf(client, 0);
-        SysexSendRequest r = request(to, QByteArray::fromHex("f07df7"));
+        SysexSendRequest r = SysexSendRequest::whole(to, QByteArray::fromHex("f07df7"));
         EXPECT_EQ(service.sendSysex(r), c.expected);
         EXPECT_TRUE(r.complete);
         EXPECT_EQ(r.result, c.expected);
@@ -163,7 +158,7 @@ TEST_F(AlsaKernelModel, PollingHandsOverOnlyWhatTheWireHasMadeRoomFor)
 {
     // The clock stands still: no poll may hand over more, and none may wait for time to pass.
     const QByteArray dump = dumpLike(2352, 3);
-    SysexSendRequest r = request(AlsaMidiService::refOf(usb, 0), dump);
+    SysexSendRequest r = SysexSendRequest::whole(AlsaMidiService::refOf(usb, 0), dump);
     ASSERT_EQ(service.sendSysex(r), MidiError::NoError);
     for (int k = 0; k < 5; ++k)
         service.pollSysex(r);
@@ -262,13 +257,18 @@ TEST_F(AlsaKernelModel, ASendToAnInterfaceThatWentAwayFailsInsteadOfGoingNowhere
     EXPECT_EQ(kernel.wireOut(usb), QByteArray::fromHex("f07ef7"));
 
     // Gone in the middle of a send: the rest is not handed to a subscription that no longer exists.
-    SysexSendRequest r = request(to, dumpLike(2352, 1));
+    SysexSendRequest r = SysexSendRequest::whole(to, dumpLike(2352, 1));
     ASSERT_EQ(service.sendSysex(r), MidiError::NoError);
     ASSERT_FALSE(r.complete);
+    QCoreApplication::processEvents(); // what the sends so far read is told
+    portsChanged = 0;
     kernel.unplug(usb);
     service.waitForCompletion(r);
     EXPECT_NE(r.result, MidiError::NoError);
     EXPECT_GT(r.bytesToSend, 0);
+    // The send read the announcement off the descriptor: the event loop alone must still tell it.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(portsChanged, 1);
 }
 
 TEST_F(AlsaKernelModel, ADescriptorThatReportsAnErrorIsNoLongerRead)
@@ -301,4 +301,56 @@ TEST(AlsaKernelModelOpening, NoAccessIsNamedAndCodesCarryAlsaText)
     };
     for (const Case& c : cases)
         EXPECT_EQ(MidiError::message(QStringLiteral("Unable to send SYSEX"), c.code), QString::fromUtf8(c.text));
+}
+
+TEST_F(AlsaKernelModel, EachRequestGetsItsWholeStallAllowance)
+{
+    // Another program whose input is full and never read: the kernel refuses output to it.
+    int error = 0;
+    std::unique_ptr<AlsaSequencer> stuck = kernel.open(error);
+    ASSERT_NE(stuck, nullptr);
+    ASSERT_EQ(stuck->setInputPool(1), 0);
+    const int port = stuck->createPort("stuck in", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+                                       SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+    ASSERT_GE(port, 0);
+    const MidiEndpointRef to = AlsaMidiService::refOf(stuck->clientId(), port);
+
+    kernel.setStepPerReading(100'000);
+    EXPECT_EQ(sendWhole(to, QByteArray::fromHex("f07df7")), -EAGAIN);
+    // The clock stands still now: a new request that meets a full input waits, it does not fail at once.
+    kernel.setStepPerReading(0);
+    SysexSendRequest r = SysexSendRequest::whole(to, QByteArray::fromHex("f07ef7"));
+    EXPECT_EQ(service.sendSysex(r), MidiError::NoError);
+    EXPECT_FALSE(r.complete);
+    stuck.reset();
+}
+
+TEST_F(AlsaKernelModel, ARequestWhoseDestinationIsChangedFailsAndSendsNothingToTheNewOne)
+{
+    const int second = kernel.plugInterface("UM-ONE", "UM-ONE MIDI 1");
+    SysexSendRequest r = SysexSendRequest::whole(AlsaMidiService::refOf(usb, 0), dumpLike(2352, 2));
+    ASSERT_EQ(service.sendSysex(r), MidiError::NoError);
+    ASSERT_FALSE(r.complete);
+    ASSERT_EQ(service.connectDestination(out, AlsaMidiService::refOf(second, 0)), MidiError::NoError);
+    kernel.setStepPerReading(100);
+    service.waitForCompletion(r);
+    EXPECT_NE(r.result, MidiError::NoError);
+    EXPECT_GT(r.bytesToSend, 0);
+    kernel.advance(10'000'000);
+    EXPECT_TRUE(kernel.wireOut(second).isEmpty());
+}
+
+TEST_F(AlsaKernelModel, EachInterfaceCutsItsOwnBytesIntoEvents)
+{
+    const int second = kernel.plugInterface("UM-ONE", "UM-ONE MIDI 1");
+    ASSERT_EQ(service.connectSource(in, AlsaMidiService::refOf(usb, 0)), MidiError::NoError);
+    ASSERT_EQ(service.connectSource(in, AlsaMidiService::refOf(second, 0)), MidiError::NoError);
+    // A status byte on one cable is no status for a data byte on another.
+    kernel.wireIn(second, QByteArray::fromHex("c0"));
+    kernel.wireIn(usb, QByteArray::fromHex("05"));
+    service.readPending();
+    EXPECT_TRUE(received.isEmpty());
+    kernel.wireIn(second, QByteArray::fromHex("07"));
+    service.readPending();
+    EXPECT_EQ(received, QByteArray::fromHex("c007"));
 }

@@ -14,11 +14,6 @@ bool sequencerOpens() { return MidiServices::sequencerAvailable(); }
 
 constexpr const char* kNoSequencer = "no ALSA sequencer here (/dev/snd/seq cannot be opened)";
 
-SysexSendRequest request(MidiEndpointRef destination, const QByteArray& data)
-{
-    return SysexSendRequest::whole(destination, data);
-}
-
 QByteArray longSysex(int size)
 {
     QByteArray b(size, '\0');
@@ -161,7 +156,7 @@ TEST(AlsaMidiServiceWithoutClient, EveryCallFailsWithoutHarm)
     EXPECT_FALSE(service.stringProperty(AlsaMidiService::refOf(14, 0), MidiProperty::Name).has_value());
     EXPECT_EQ(service.connectSource(1, AlsaMidiService::refOf(14, 0)), MidiError::NotReady);
     EXPECT_EQ(service.send(1, AlsaMidiService::refOf(14, 0), {{0, {0xB0, 0x07, 0x7F}}}), MidiError::NotReady);
-    SysexSendRequest r = request(AlsaMidiService::refOf(14, 0), QByteArray::fromHex("f07df7"));
+    SysexSendRequest r = SysexSendRequest::whole(AlsaMidiService::refOf(14, 0), QByteArray::fromHex("f07df7"));
     service.sendSysex(r);
     EXPECT_TRUE(r.complete);
     EXPECT_EQ(r.result, MidiError::NotReady);
@@ -178,7 +173,7 @@ TEST(MidiServices, WithoutASequencerTheDefaultServiceIsUnusable)
     EXPECT_EQ(service->sourceCount(), 0);
     EXPECT_EQ(service->destinationCount(), 0);
     EXPECT_EQ(service->connectSource(1, 1), MidiError::NotReady);
-    SysexSendRequest r = request(1, QByteArray::fromHex("f07df7"));
+    SysexSendRequest r = SysexSendRequest::whole(1, QByteArray::fromHex("f07df7"));
     service->waitForCompletion(r); // never started: must not spin
     EXPECT_EQ(service->sendSysex(r), MidiError::NotReady);
     EXPECT_TRUE(r.complete);
@@ -257,7 +252,7 @@ TEST_F(AlsaMidiServiceTest, SendsSysexAndChannelMessagesToADestination)
 {
     const MidiEndpointRef dest = AlsaMidiService::refOf(peer.client(), peer.in());
     const QByteArray dump = longSysex(2352);
-    SysexSendRequest r = request(dest, dump);
+    SysexSendRequest r = SysexSendRequest::whole(dest, dump);
     service.sendSysex(r);
     service.waitForCompletion(r);
     EXPECT_EQ(r.result, MidiError::NoError);

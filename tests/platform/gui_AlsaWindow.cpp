@@ -201,7 +201,7 @@ TEST(AlsaWindow, APermissionFailureIsNamed)
     auto* w = h.open();
     ASSERT_GE(h.ui.boxes.size(), 1u);
     EXPECT_EQ(h.ui.boxes[0].text,
-              QStringLiteral("MidiClient Init failed: -13\nno access to the ALSA sequencer: is the user in the audio group?"));
+              QStringLiteral("MidiClient Init failed: -13 (Permission denied)\nno access to the ALSA sequencer: is the user in the audio group?"));
     EXPECT_FALSE(w->midiUsable());
 }
 

@@ -29,11 +29,6 @@ struct Program {
     std::vector<std::pair<MidiEndpointRef, MidiPacketList>> received;
 };
 
-SysexSendRequest request(MidiEndpointRef destination, const QByteArray& data)
-{
-    return SysexSendRequest::whole(destination, data);
-}
-
 } // namespace
 
 TEST(VirtualMidiService, ListsEndpointsInOrderWithTheirPropertiesButNotOurPorts)
@@ -161,7 +156,7 @@ TEST(VirtualMidiService, SysexRequestsAreRecordedAndReachThePeerUnlessTheyFail)
         SCOPED_TRACE(c.bytesToSend);
         reached.clear();
         net.clearRecords();
-        SysexSendRequest r = request(c.destination, message);
+        SysexSendRequest r = SysexSendRequest::whole(c.destination, message);
         r.bytesToSend = c.bytesToSend;
         net.sendSysex(r);
         net.waitForCompletion(r);
@@ -187,7 +182,7 @@ TEST(VirtualMidiService, SysexCompletesOnlyAfterTheSetNumberOfPolls)
     net.setPeer(dest, [&reached](const QByteArray&) { ++reached; });
     net.setSysexPolls(3);
 
-    SysexSendRequest r = request(dest, bytes({0xF0, 0x7D, 0xF7}));
+    SysexSendRequest r = SysexSendRequest::whole(dest, bytes({0xF0, 0x7D, 0xF7}));
     EXPECT_EQ(net.sendSysex(r), MidiError::NoError);
     for (int poll = 1; poll < 3; ++poll) {
         EXPECT_FALSE(r.complete);
@@ -203,7 +198,7 @@ TEST(VirtualMidiService, SysexCompletesOnlyAfterTheSetNumberOfPolls)
     EXPECT_EQ(net.pendingSysex(), 0);
 
     // A request that was never started does not keep its waiter spinning.
-    SysexSendRequest never = request(dest, bytes({0xF0, 0xF7}));
+    SysexSendRequest never = SysexSendRequest::whole(dest, bytes({0xF0, 0xF7}));
     net.waitForCompletion(never);
     EXPECT_NE(never.result, MidiError::NoError);
 }

@@ -315,6 +315,7 @@ int FakeSequencerKernel::plugInterface(const std::string& clientName, const std:
     record.ports.clear();
     record.ports[0] = portOf(portName, kHardwareCaps,
                              SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_HARDWARE | SND_SEQ_PORT_TYPE_PORT);
+    record.ports[0].encoder = makeCoder();
     announce(SND_SEQ_EVENT_CLIENT_START, {client, 0});
     announce(SND_SEQ_EVENT_PORT_START, {client, 0});
     return client;
@@ -367,11 +368,11 @@ void FakeSequencerKernel::setWireSink(int client, WireSink sink)
 
 void FakeSequencerKernel::wireIn(int client, const QByteArray& bytes)
 {
-    static Coder encoder;
-    if (!encoder)
-        encoder = makeCoder();
-    if (findPort({client, 0}) == nullptr)
+    Port* port = findPort({client, 0});
+    if (port == nullptr || !port->encoder)
         return; // nothing listens on a cable that leads nowhere
+    // Delivery can unplug the interface: the coder is kept alive to the end.
+    const std::shared_ptr<snd_midi_event_t> encoder = port->encoder;
     for (char c : bytes) {
         snd_seq_event_t ev;
         snd_seq_ev_clear(&ev);

@@ -98,6 +98,8 @@ private:
         QByteArray wire;
         WireSink sink;
         int openError = 0;
+        // Cuts the bytes from this port's wire into events; its state is this cable's alone.
+        std::shared_ptr<snd_midi_event_t> encoder;
     };
     struct ClientRecord {
         Kind kind = Kind::User;
