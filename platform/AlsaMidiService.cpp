@@ -77,8 +77,6 @@ struct AlsaMidiService::Impl {
     // Input read while output was handed over, waiting for the event loop.
     std::deque<Incoming> incoming;
     bool portsDirty = false;
-    // Whether an input port of ours hears the system's announcements of ports that come and go.
-    bool announced = false;
     bool deliveryQueued = false;
     PortsChangedCallback portsChanged;
     QObject context; // owns the queued deliveries, which end with it
@@ -147,8 +145,8 @@ struct AlsaMidiService::Impl {
     {
         // An announcement that the destination went away may be waiting: it ends the subscription.
         readInput();
-        // The port is looked at too: without announcements (announced false) the kernel may have
-        // ended the subscription unseen.
+        // The port is looked at too: without announcements the kernel may have ended the
+        // subscription unseen.
         if (target && *target == to && portExists(to))
             return MidiError::NoError;
         if (target) {
@@ -334,11 +332,10 @@ MidiPortRef AlsaMidiService::createInputPort(const QString& name, ReadCallback c
         QObject::connect(d->notifier.get(), &QSocketNotifier::activated, d->notifier.get(),
                          [this] { readPending(); });
     }
-    // Ports that come and go are announced here. A failure is not fatal: the ports are then read at
-    // start only (the lists are still taken afresh at each count, only no one is told), and a
-    // destination that went away is still caught by connectOutput's own look at its port.
-    const int announce = d->seq->connectFrom(port, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
-    d->announced = d->announced || announce >= 0 || announce == -EBUSY;
+    // Ports that come and go are announced here. A failure changes nothing else: the lists are
+    // still taken afresh at each count, only no one is told, and a destination that went away is
+    // still caught by connectOutput's own look at its port.
+    (void)d->seq->connectFrom(port, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
     d->inputs[port] = std::move(callback);
     return refOf(d->client, port);
 }
