@@ -131,13 +131,10 @@ void mainWND::Constructor()
                                             frameGeometry().size(), screens,
                                             primary ? primary->availableGeometry() : QRect()));
     }
-    if (currentDest != 0) {
+    // Without an output, or while the chosen interface is not plugged in, nothing polls and the
+    // commands that talk to the unit stay off (watchMidiPorts set them).
+    if (currentDest != 0 && !interfaceGone())
         link->startPolling();
-    } else {
-        butReceive->setEnabled(false);
-        butSendSysex->setEnabled(false);
-        butSync->setEnabled(false);
-    }
 }
 
 bool mainWND::Event_CancelClose()

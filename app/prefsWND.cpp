@@ -215,12 +215,22 @@ void prefsWND::reject() { cancelBTN_Action(); }
 // ---------------------------------------------------------------- mainWND
 
 namespace {
-void copyRows(const QComboBox* from, QComboBox* to)
+// The dialog lists the ports present when it opens. A chosen port that is missing selects no
+// row and is named in the empty field, so OK without a change keeps it chosen.
+void copyRows(const QComboBox* from, QComboBox* to, const PortChoice& choice)
 {
     for (int row = 0; row < from->count(); ++row)
         to->addItem(from->itemText(row));
-    to->setCurrentIndex(from->currentIndex());
+    if (choice.missing()) {
+        to->setPlaceholderText(choice.chosen() + QStringLiteral(" (not connected)"));
+        to->setCurrentIndex(-1);
+    } else {
+        to->setCurrentIndex(from->currentIndex());
+    }
 }
+
+// The row text the dialog shows selected; empty when none.
+QString shownRow(const QComboBox* popup) { return popup->currentIndex() < 0 ? QString() : popup->currentText(); }
 } // namespace
 
 void mainWND::handlePrefsWND()
@@ -228,30 +238,48 @@ void mainWND::handlePrefsWND()
     prefsWND dialog(this);
     GLOBAL_VARS::gCenterAllWindow(&dialog, this, false);
     dialog.autoUPDCB->setChecked(autoUPDCB->isChecked());
-    copyRows(midiInPortPU, dialog.midiInPortPU);
-    copyRows(midiOutPortPU, dialog.midiOutPortPU);
+    copyRows(midiInPortPU, dialog.midiInPortPU, inChoice);
+    copyRows(midiOutPortPU, dialog.midiOutPortPU, outChoice);
     dialog.midiCHPU->setCurrentIndex(midiCHPU->currentIndex());
-
+    const QString inBefore = shownRow(dialog.midiInPortPU);
+    const QString outBefore = shownRow(dialog.midiOutPortPU);
+    const bool inHadPorts = !midiSources.empty();
+    const bool outHadPorts = !midiDestinations.empty();
     UI::instance().execDialog(&dialog);
-
     bool changed = false;
     if (dialog.buttonPressed == QLatin1String("OK")) {
-        // Rows are compared, not texts; selecting a row runs the popup's change handler, which
-        // connects the port or takes the device number.
-        auto take = [&changed](const QComboBox* chosen, QComboBox* setting) {
-            if (chosen->currentIndex() != setting->currentIndex()) {
-                setting->setCurrentIndex(chosen->currentIndex());
-                changed = true;
-            }
+        // Ports are compared by what names them (the row text, which carries a second port's
+        // order), not by row number: the lists may have been built again while the dialog was
+        // open. A port picked is found again in the lists as they are now.
+        auto takePort = [&](const QComboBox* chosen, const QString& before, bool hadPorts, bool input) {
+            const QString now = shownRow(chosen);
+            // Without ports the one row is "No sources found": never a choice.
+            if (!hadPorts || now.isEmpty() || now == before)
+                return;
+            choosePort(input, now);
+            changed = true;
         };
-        take(dialog.midiInPortPU, midiInPortPU);
-        take(dialog.midiOutPortPU, midiOutPortPU);
-        take(dialog.midiCHPU, midiCHPU);
+        takePort(dialog.midiInPortPU, inBefore, inHadPorts, true);
+        takePort(dialog.midiOutPortPU, outBefore, outHadPorts, false);
+        if (dialog.midiCHPU->currentIndex() != midiCHPU->currentIndex()) {
+            midiCHPU->setCurrentIndex(dialog.midiCHPU->currentIndex());
+            changed = true;
+        }
         autoUPDCB->setChecked(dialog.autoUPDCB->isChecked());
     }
     dialog.close();
-
+    if (changed) {
+        // A port chosen or found again ends a "gone" strip; one that is missing starts it.
+        shownPortState = portState();
+        updateLinkCommands();
+    }
     if (changed && midiClient) {
+        if (interfaceGone()) {
+            link->stopSearching();
+            productNameST->setText(QStringLiteral("MIDI interface gone"));
+            setPowerLamp(PowerLamp::Red);
+            return;
+        }
         setPowerLamp(PowerLamp::None);
         productNameST->setText(QStringLiteral("Polling MIDI devices..."));
         link->startPolling(DeviceLink::PollingStart::Preferences);

@@ -5,8 +5,10 @@
 #include "device/MyMidiPort.h"
 #include "platform/UserInteraction.h"
 
+#include <QByteArrayView>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <utility>
 
 using FcbProtocol::MessageKind;
@@ -35,6 +37,7 @@ DeviceLink::DeviceLink(QObject* parent)
     dumpTimer = makeTimer(this, "dumpTimer", kDumpWaitMs, true);
     sendTimer = makeTimer(this, "sendTimer", kBlockPauseMs, true);
     wireTimer = makeTimer(this, "wireTimer", 1, false);
+    echoTimer = makeTimer(this, "echoTimer", kEchoWaitMs, true);
     connect(connectTimer, &QTimer::timeout, this, &DeviceLink::connectTimer_Action);
     connect(requestTimer, &QTimer::timeout, this, &DeviceLink::requestTimer_Action);
     connect(dumpTimer, &QTimer::timeout, this, &DeviceLink::dumpTimer_Action);
@@ -61,12 +64,12 @@ void DeviceLink::pump()
     m_queue.pop_front();
     if (out.emptyInputFirst)
         emptyMidiBuffer();
-    putOnWire(out.bytes, std::move(out.done));
+    putOnWire(out.bytes, destination(), std::move(out.done));
 }
 
-void DeviceLink::putOnWire(const QByteArray& bytes, std::function<void(int)> done)
+void DeviceLink::putOnWire(const QByteArray& bytes, MidiEndpointRef to, WireDone done)
 {
-    m_onWire = std::make_unique<SysexSendRequest>(SysexSendRequest::whole(destination(), bytes));
+    m_onWire = std::make_unique<SysexSendRequest>(SysexSendRequest::whole(to, bytes));
     m_onWireDone = std::move(done);
     SysexSendRequest& request = *m_onWire;
     if (!usable()) {
@@ -97,11 +100,11 @@ void DeviceLink::wireTimer_Action()
 void DeviceLink::wireCompleted()
 {
     wireTimer->stop();
-    const int result = m_onWire->result;
+    const WireResult outcome{m_onWire->result, m_onWire->handedOver, m_onWire->destination};
     auto done = std::move(m_onWireDone);
     m_onWire.reset();
     if (done)
-        done(result);
+        done(outcome);
     pump();
 }
 
@@ -128,16 +131,23 @@ void DeviceLink::linkMessage(const QString& text)
 
 void DeviceLink::sendRequest(FcbProtocol::Request r, std::function<void(int)> done)
 {
+    // Without a destination (the chosen interface is away) nothing is asked of any other port.
+    if (usable() && destination() == 0) {
+        if (done)
+            done(MidiError::UnknownEndpoint);
+        return;
+    }
     const auto bytes = FcbProtocol::request(r, deviceNumber());
     // A half-received message is dropped before the identify and the dump request, so the
     // reply is read from its own start.
     const bool emptyFirst = r != FcbProtocol::Request::CurrentPreset;
     queue({QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
-           emptyFirst, [this, done = std::move(done)](int result) {
-               if (result != MidiError::NoError)
-                   linkMessage(MidiError::message(QStringLiteral("Unable to identify midi device"), result));
+           emptyFirst, [this, done = std::move(done)](const WireResult& sent) {
+               // A request cut by an unplugged interface needs no box: the strip says it went.
+               if (sent.result != MidiError::NoError && (!usable() || destinationPresent(sent.destination)))
+                   linkMessage(MidiError::message(QStringLiteral("Unable to identify midi device"), sent.result));
                if (done)
-                   done(result);
+                   done(sent.result);
            }});
 }
 
@@ -163,6 +173,8 @@ void DeviceLink::getFCBPresetsALL()
             return;
         }
         m_run = Run::WaitingForDump;
+        // The dump that answers is the unit's, even when it is the one we just sent it.
+        echoTimer->stop();
         m_bytesAtDumpWait = assembledBytes();
         dumpTimer->start();
     });
@@ -244,6 +256,10 @@ void DeviceLink::parseSysEx(const std::uint8_t* message, int length)
             m_loopbackReceiver(message, length);
         return;
     case MessageKind::Dump:
+        // Our own dump come back through a loop (Midi Through, a merging interface) is not the
+        // unit's memory.
+        if (isOwnEcho(message, length))
+            return;
         receiveDump(message, length);
         return;
     case MessageKind::CurrentPreset:
@@ -450,7 +466,7 @@ void DeviceLink::SendSYSEXToFCBAudioInterface(const QByteArray& dump) { sendDump
 void DeviceLink::SendSysexToFCBBlockSMALL(const QByteArray& dump) { sendDumpInBlocks(dump, 3, true, 1); }
 
 bool DeviceLink::sendBlocks(const QByteArray& bytes, std::vector<Block> blocks, int pauseMs, const QString& refusal,
-                            std::function<void(int)> done)
+                            std::function<void(const SendOutcome&)> done)
 {
     auto job = std::make_unique<Job>();
     job->bytes = bytes;
@@ -465,11 +481,16 @@ bool DeviceLink::startJob(std::unique_ptr<Job> job)
 {
     if (m_job)
         return false;
-    // The send reads its own copy: nothing that runs between blocks can change it.
+    // The send reads its own copy: nothing that runs between blocks can change it. Its
+    // destination is taken now; a port chosen or found meanwhile never gets part of it.
     m_job = std::move(job);
+    m_job->destination = destination();
     m_send = Send::Sending;
-    if (m_job->locks)
+    if (m_job->locks) {
+        m_sentDump = m_job->bytes;
+        echoTimer->stop();
         emit sendLockChanged(true);
+    }
     sendNextBlock();
     return true;
 }
@@ -495,15 +516,24 @@ void DeviceLink::sendNextBlock()
         finishJob(MidiError::NoError);
         return;
     }
+    // The service may not have told us yet that the destination went: look before each block.
+    if (job.destination != 0 && usable() && !destinationPresent(job.destination)) {
+        job.unplugged = true;
+        finishJob(MidiError::UnknownEndpoint);
+        return;
+    }
     const Block block = job.blocks[job.next];
     if (job.page != 0)
         emit progressShown(job.page, static_cast<int>(job.next) + 1, job.maximum);
     m_send = Send::Sending;
-    putOnWire(job.bytes.mid(block.offset, block.length), [this, block](int result) {
+    putOnWire(job.bytes.mid(block.offset, block.length), job.destination, [this, block](const WireResult& sent) {
         if (!m_job)
             return;
-        if (result != MidiError::NoError) {
-            finishJob(result);
+        m_job->bytesOut += sent.result == MidiError::NoError ? block.length : std::clamp(sent.handedOver, 0, block.length);
+        if (sent.result != MidiError::NoError || m_job->unplugged) {
+            if (sent.result != MidiError::NoError && usable() && !destinationPresent(m_job->destination))
+                m_job->unplugged = true;
+            finishJob(m_job->unplugged ? MidiError::UnknownEndpoint : sent.result);
             return;
         }
         ++m_job->next;
@@ -523,12 +553,17 @@ void DeviceLink::finishJob(int result)
     sendTimer->stop();
     if (m_job->page != 0)
         emit progressEnded(m_job->page);
+    const SendOutcome outcome{result, m_job->bytesOut, m_job->unplugged};
     // The box opens while the send still holds the lock, so nothing slips out meanwhile.
-    if (result != MidiError::NoError && !m_job->refusal.isEmpty())
+    if (outcome.unplugged && m_job->locks)
+        linkMessage(unpluggedText(outcome.bytesOut, static_cast<int>(m_job->bytes.size())));
+    else if (result != MidiError::NoError && !m_job->refusal.isEmpty())
         linkMessage(MidiError::message(m_job->refusal, result));
     const std::unique_ptr<Job> job = std::move(m_job);
     m_send = Send::Idle;
     if (job->locks) {
+        // Our dump may still come back through a loop for a while.
+        echoTimer->start();
         emit sendLockChanged(false);
         // What the router and the timers held back goes out now, in the order it came.
         const unsigned held = std::exchange(m_held, 0u);
@@ -540,8 +575,60 @@ void DeviceLink::finishJob(int result)
             QTimer::singleShot(0, this, [this] { emit closeWanted(); });
     }
     if (job->done)
-        job->done(result);
+        job->done(outcome);
     pump();
+}
+
+QString DeviceLink::unpluggedText(int bytesOut, int total)
+{
+    return QStringLiteral("The MIDI interface was unplugged during the send: %1 of %2 bytes went out.")
+               .arg(bytesOut)
+               .arg(total) +
+           QLatin1Char('\n') + QStringLiteral("The FCB1010 holds an incomplete dump until it is sent again.");
+}
+
+bool DeviceLink::destinationPresent(MidiEndpointRef destination)
+{
+    if (destination == 0)
+        return false;
+    MidiService& service = midi();
+    const int count = service.destinationCount();
+    for (int i = 0; i < count; ++i)
+        if (service.destination(i) == destination)
+            return true;
+    return false;
+}
+
+void DeviceLink::portsChanged()
+{
+    if (!m_job || m_job->unplugged || !usable() || destinationPresent(m_job->destination))
+        return;
+    m_job->unplugged = true;
+    // Between blocks the send ends now; a block on the wire ends when the service lets go of it.
+    if (!m_onWire)
+        finishJob(MidiError::UnknownEndpoint);
+}
+
+void DeviceLink::stopSearching()
+{
+    m_queue.clear();
+    m_held &= HeldClose;
+    requestTimer->stop();
+    const bool searching = m_run != Run::Idle;
+    endWaitForDump();
+    if (m_run == Run::Polling)
+        endPollingRun();
+    m_memoryAtStart.reset();
+    emptyMidiBuffer();
+    if (searching)
+        emit wheelShown(false);
+}
+
+bool DeviceLink::isOwnEcho(const std::uint8_t* message, int length) const
+{
+    if (m_sentDump.isEmpty() || m_run == Run::WaitingForDump || !(sending() || echoTimer->isActive()))
+        return false;
+    return QByteArrayView(reinterpret_cast<const char*>(message), length) == QByteArrayView(m_sentDump);
 }
 
 bool DeviceLink::closeAfterSend()

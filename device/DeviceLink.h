@@ -103,10 +103,29 @@ public:
         int length = 0;
         bool pauseAfter = false;
     };
+    // How a send of blocks ended: the first failure's code or NoError, the bytes the service took,
+    // and whether its destination went away under it.
+    struct SendOutcome {
+        int result = MidiError::NoError;
+        int bytesOut = 0;
+        bool unplugged = false;
+    };
     bool sendBlocks(const QByteArray& bytes, std::vector<Block> blocks, int pauseMs, const QString& refusal,
-                    std::function<void(int result)> done);
+                    std::function<void(const SendOutcome&)> done);
     // Closing waits for the end of a dump send; true when it will close then.
     bool closeAfterSend();
+
+    // ---- Ports that come and go.
+    // A send is bound to the destination it started on: when that one is no longer listed the
+    // send stops at once, nothing more goes out, and the failure is told with what went out.
+    void portsChanged();
+    // The chosen interface went away: a search for the unit ends quietly, and what waited to be
+    // asked of it is dropped.
+    void stopSearching();
+    // Whether the service still lists the destination.
+    static bool destinationPresent(MidiEndpointRef destination);
+    // What the box says when the interface went away during a dump send.
+    static QString unpluggedText(int bytesOut, int total);
 
     // A box of the link; the polling tick waits while one is open.
     void linkMessage(const QString& text);
@@ -124,6 +143,9 @@ public:
     QTimer* dumpTimer = nullptr;    // kDumpWaitMs after the dump request went out
     QTimer* sendTimer = nullptr;    // the wait before the next block of a send
     QTimer* wireTimer = nullptr;    // polls the request on the wire until it completes
+    // kEchoWaitMs after a dump send: the dump coming back meanwhile is our own, echoed.
+    QTimer* echoTimer = nullptr;
+    static constexpr int kEchoWaitMs = 5000;
     void sendTimer_Action();
     void wireTimer_Action();
 
@@ -153,10 +175,17 @@ signals:
     void closeWanted();
 
 private:
+    // What became of one request on the wire.
+    struct WireResult {
+        int result = MidiError::NoError;
+        int handedOver = 0; // bytes the service took
+        MidiEndpointRef destination = 0;
+    };
+    using WireDone = std::function<void(const WireResult&)>;
     struct Outgoing {
         QByteArray bytes;
         bool emptyInputFirst = false;
-        std::function<void(int result)> done;
+        WireDone done;
     };
     struct Job {
         QByteArray bytes;
@@ -167,7 +196,11 @@ private:
         int maximum = 0;
         bool locks = false;
         QString refusal;
-        std::function<void(int)> done;
+        std::function<void(const SendOutcome&)> done;
+        // Taken once, when the send starts: no block goes anywhere else.
+        MidiEndpointRef destination = 0;
+        int bytesOut = 0;
+        bool unplugged = false;
     };
     // The memory as the run at start found it; empty for any other run.
     struct MemoryImage {
@@ -179,7 +212,7 @@ private:
     void sendRequest(FcbProtocol::Request r, std::function<void(int)> done = {});
     void queue(Outgoing out);
     void pump();
-    void putOnWire(const QByteArray& bytes, std::function<void(int)> done);
+    void putOnWire(const QByteArray& bytes, MidiEndpointRef to, WireDone done);
     void wireCompleted();
     // Drops a message the input port has half received.
     void emptyMidiBuffer();
@@ -196,6 +229,8 @@ private:
     bool startJob(std::unique_ptr<Job> job);
     void sendNextBlock();
     void finishJob(int result);
+    // Whether a dump that arrived is the one we sent, come back through a loop.
+    bool isOwnEcho(const std::uint8_t* message, int length) const;
     void sendDumpInBlocks(const QByteArray& dump, int blockSize, bool pauseAfterLast, int page);
 
     Run m_run = Run::Idle;
@@ -214,8 +249,10 @@ private:
 
     std::deque<Outgoing> m_queue;
     std::unique_ptr<SysexSendRequest> m_onWire;
-    std::function<void(int)> m_onWireDone;
+    WireDone m_onWireDone;
     std::unique_ptr<Job> m_job;
+    // The last dump sent, while its echo may still come back.
+    QByteArray m_sentDump;
 
     QPointer<QObject> m_loopbackOwner;
     std::function<void(const std::uint8_t*, int)> m_loopbackReceiver;

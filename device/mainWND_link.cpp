@@ -64,10 +64,14 @@ void mainWND::wireLink()
         showPresetData();
     });
     connect(link, &DeviceLink::unitFound, this, [this] {
-        enableLinkButtons(true);
+        unitAnswered = true;
+        updateLinkCommands();
         GLOBAL_VARS::gFoundFCB1010 = true;
     });
-    connect(link, &DeviceLink::unitLost, this, [this] { enableLinkButtons(false); });
+    connect(link, &DeviceLink::unitLost, this, [this] {
+        unitAnswered = false;
+        updateLinkCommands();
+    });
     connect(link, &DeviceLink::defaultMemoryWanted, this, [this] {
         setDefaultFCBData();
         selectFirstPreset();
@@ -86,27 +90,10 @@ void mainWND::wireLink()
     connect(link, &DeviceLink::closeWanted, this, [this] { close(); });
 }
 
-void mainWND::enableLinkButtons(bool on)
-{
-    // During a send the buttons wait: they come back as the unit left them.
-    for (QPushButton* b : {butSendSysex, butSync}) {
-        if (link->sending())
-            b->setProperty("vornEnabledBeforeSend", on);
-        else
-            b->setEnabled(on);
-    }
-}
-
 void mainWND::showSendLock(bool on)
 {
-    for (QPushButton* b : {butSendSysex, butReceive, butSync}) {
-        if (on) {
-            b->setProperty("vornEnabledBeforeSend", b->isEnabled());
-            b->setEnabled(false);
-        } else {
-            b->setEnabled(b->property("vornEnabledBeforeSend").toBool());
-        }
-    }
+    // During a send the buttons wait; they come back as the unit and the ports left them.
+    updateLinkCommands();
     // Sim played nothing during the send; the note it left sounding ends now.
     if (!on)
         sendPendingNoteOff();
@@ -116,7 +103,7 @@ void mainWND::showSendLock(bool on)
 
 void mainWND::butReceive_Action()
 {
-    if (link->sending())
+    if (link->sending() || refuseWhileInterfaceGone())
         return;
     if (!midiUsable() || currentDest == 0) {
         link->startPolling(DeviceLink::PollingStart::Receive); // only says why
@@ -133,7 +120,7 @@ void mainWND::butReceive_Action()
 
 void mainWND::butSync_Action()
 {
-    if (link->sending())
+    if (link->sending() || refuseWhileInterfaceGone())
         return;
     link->sendGetCurrentPreset();
 }
@@ -147,7 +134,7 @@ void mainWND::UNOtimer_Action()
 
 void mainWND::butSendSysex_Action()
 {
-    if (link->sendRunning())
+    if (link->sendRunning() || refuseWhileInterfaceGone())
         return;
     const QString text =
         QStringLiteral("The FCB1010 needs to be in Sysex Receive Mode.") + QStringLiteral("\n\n") +

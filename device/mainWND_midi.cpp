@@ -18,28 +18,12 @@ MidiService& midi() { return MidiServices::instance(); }
 const QString kOverflowText = QStringLiteral(
     "There appears to be a problem with the Midi interface. I am receiving incorrect amounts of data!");
 
-// The row a port list starts on when nothing saved applies: ALSA lists its own "Midi Through"
-// first, and it is never the choice while another port exists.
-int defaultPortRow(const QComboBox* popup)
+QStringList rowsOf(const QComboBox* popup)
 {
+    QStringList rows;
     for (int row = 0; row < popup->count(); ++row)
-        if (!popup->itemText(row).contains(QStringLiteral("Midi Through"), Qt::CaseInsensitive))
-            return row;
-    return 0;
-}
-
-// Selects the first row whose whole text equals the saved text, ignoring case; else the
-// default row. Returns whether the saved port was there.
-bool selectSavedRow(QComboBox* popup, const QString& saved)
-{
-    for (int row = 0; row < popup->count(); ++row) {
-        if (popup->itemText(row).compare(saved, Qt::CaseInsensitive) == 0) {
-            popup->setCurrentIndex(row);
-            return true;
-        }
-    }
-    popup->setCurrentIndex(defaultPortRow(popup));
-    return false;
+        rows << popup->itemText(row);
+    return rows;
 }
 } // namespace
 
@@ -133,75 +117,99 @@ void mainWND::openMidiClientOut()
 
 void mainWND::setupMidiSources()
 {
+    inChoice.choose(GLOBAL_VARS::gMidiIN);
+    listSources();
+}
+
+void mainWND::listSources()
+{
     midiSources.clear();
     bypassMidiConnect = true;
     midiInPortPU->clear();
     const bool portReady = midiUsable() && midiPort && midiPort->handle != 0;
     const int count = portReady ? midi().sourceCount() : 0;
-    if (count == 0) {
+    QStringList rows;
+    for (int i = 0; i < count; ++i) {
+        const MidiEndpointRef src = midi().source(i);
+        rows << endpointText(src);
+        midiSources.push_back(src);
+    }
+    if (rows.isEmpty()) {
         // A start without the interface plugged in does not forget the user's choice.
-        keptMidiIn = GLOBAL_VARS::gMidiIN;
+        inChoice.pick(rows);
         midiInPortPU->addItem(QStringLiteral("No sources found"));
         midiInPortPU->setCurrentIndex(0);
+        if (portReady)
+            connectInputRow(-1);
         bypassMidiConnect = false;
         return;
     }
-    for (int i = 0; i < count; ++i) {
-        const MidiEndpointRef src = midi().source(i);
-        midiInPortPU->addItem(endpointText(src));
-        midiSources.push_back(src);
-    }
-    if (!GLOBAL_VARS::gMidiIN.isEmpty())
-        setMidiSelectINDefault();
-    else
-        midiInPortPU->setCurrentIndex(defaultPortRow(midiInPortPU));
-    oldMidiSourceOffset = midiInPortPU->currentIndex();
-    midi().connectSource(midiPort->handle, midiSources[static_cast<std::size_t>(oldMidiSourceOffset)]);
+    midiInPortPU->addItems(rows);
+    setMidiSelectINDefault();
+    connectInputRow(midiInPortPU->currentIndex());
     bypassMidiConnect = false;
 }
 
+void mainWND::connectInputRow(int row)
+{
+    const MidiEndpointRef source =
+        row >= 0 && row < static_cast<int>(midiSources.size()) ? midiSources[static_cast<std::size_t>(row)] : 0;
+    // A connection that still holds is left alone: bytes of a dump arriving meanwhile would be lost.
+    // Asked again it stays as it is, and is made anew where the system let go of it.
+    if (connectedSource != 0 && connectedSource != source)
+        midi().disconnectSource(midiPort->handle, connectedSource);
+    if (source != 0)
+        midi().connectSource(midiPort->handle, source);
+    connectedSource = source;
+    oldMidiSourceOffset = row;
+}
+
 void mainWND::setupMidiDestinations()
+{
+    outChoice.choose(GLOBAL_VARS::gMidiOUT);
+    listDestinations();
+    if (!GLOBAL_VARS::gMidiOUT.isEmpty())
+        setMidiChannelDefault();
+}
+
+void mainWND::listDestinations()
 {
     midiDestinations.clear();
     bypassMidiConnect = true;
     midiOutPortPU->clear();
     const int count = midiUsable() ? midi().destinationCount() : 0;
-    if (count == 0) {
-        keptMidiOut = GLOBAL_VARS::gMidiOUT;
+    QStringList rows;
+    for (int i = 0; i < count; ++i) {
+        const MidiEndpointRef dest = midi().destination(i);
+        rows << endpointText(dest);
+        midiDestinations.push_back(dest);
+    }
+    currentDest = 0;
+    if (rows.isEmpty()) {
+        outChoice.pick(rows);
         midiOutPortPU->addItem(QStringLiteral("No destinations found"));
         midiOutPortPU->setCurrentIndex(0);
         bypassMidiConnect = false;
         return;
     }
-    for (int i = 0; i < count; ++i) {
-        const MidiEndpointRef dest = midi().destination(i);
-        midiOutPortPU->addItem(endpointText(dest));
-        midiDestinations.push_back(dest);
-    }
-    if (!GLOBAL_VARS::gMidiOUT.isEmpty()) {
-        setMidiSelectOUTDefault();
-        setMidiChannelDefault();
-    } else {
-        midiOutPortPU->setCurrentIndex(defaultPortRow(midiOutPortPU));
-    }
-    currentDest = midiDestinations[static_cast<std::size_t>(midiOutPortPU->currentIndex())];
+    midiOutPortPU->addItems(rows);
+    setMidiSelectOUTDefault();
+    if (const int row = midiOutPortPU->currentIndex(); row >= 0)
+        currentDest = midiDestinations[static_cast<std::size_t>(row)];
     bypassMidiConnect = false;
 }
 
 void mainWND::setMidiSelectINDefault()
 {
-    keptMidiIn = selectSavedRow(midiInPortPU, GLOBAL_VARS::gMidiIN) ? QString() : GLOBAL_VARS::gMidiIN;
+    // The chosen source, or a stand-in while it is missing: input from it does no harm.
+    midiInPortPU->setCurrentIndex(inChoice.pick(rowsOf(midiInPortPU)).row);
 }
 
 void mainWND::setMidiSelectOUTDefault()
 {
-    keptMidiOut = selectSavedRow(midiOutPortPU, GLOBAL_VARS::gMidiOUT) ? QString() : GLOBAL_VARS::gMidiOUT;
-}
-
-QString mainWND::midiInChoice() const { return keptMidiIn.isEmpty() ? midiInPortPU->currentText() : keptMidiIn; }
-QString mainWND::midiOutChoice() const
-{
-    return keptMidiOut.isEmpty() ? midiOutPortPU->currentText() : keptMidiOut;
+    // No stand-in for the output: while the chosen destination is missing nothing goes out.
+    const PortChoice::Pick pick = outChoice.pick(rowsOf(midiOutPortPU));
+    midiOutPortPU->setCurrentIndex(pick.present ? pick.row : -1);
 }
 
 void mainWND::setMidiChannelDefault()
@@ -225,11 +233,9 @@ void mainWND::midiInPortPU_Change()
     const int row = midiInPortPU->currentIndex();
     if (row < 0 || row >= static_cast<int>(midiSources.size()))
         return;
-    keptMidiIn.clear(); // the user chose
-    if (oldMidiSourceOffset >= 0 && oldMidiSourceOffset < static_cast<int>(midiSources.size()))
-        midi().disconnectSource(midiPort->handle, midiSources[static_cast<std::size_t>(oldMidiSourceOffset)]);
-    midi().connectSource(midiPort->handle, midiSources[static_cast<std::size_t>(row)]);
-    oldMidiSourceOffset = row;
+    inChoice.choose(midiInPortPU->itemText(row)); // the user chose
+    inChoice.pick(rowsOf(midiInPortPU));
+    connectInputRow(row);
 }
 
 void mainWND::midiOutPortPU_Change()
@@ -239,10 +245,25 @@ void mainWND::midiOutPortPU_Change()
     const int row = midiOutPortPU->currentIndex();
     if (row >= 0 && row < static_cast<int>(midiDestinations.size())) {
         currentDest = midiDestinations[static_cast<std::size_t>(row)];
-        keptMidiOut.clear(); // the user chose
+        outChoice.choose(midiOutPortPU->itemText(row)); // the user chose
+        outChoice.pick(rowsOf(midiOutPortPU));
         // Held from the choice on; a connection that fails now is reported by the first send.
         midi().connectDestination(outport, currentDest);
     }
+}
+
+void mainWND::choosePort(bool input, const QString& rowText)
+{
+    // The lists are read afresh: ports may have come or gone since the Preferences opened.
+    if (input) {
+        inChoice.choose(rowText);
+        listSources();
+        return;
+    }
+    outChoice.choose(rowText);
+    listDestinations();
+    if (currentDest != 0)
+        midi().connectDestination(outport, currentDest);
 }
 
 void mainWND::midiCHPU_Change()

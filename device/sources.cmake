@@ -5,7 +5,8 @@ list(APPEND VORN_CORE_SOURCES
   device/SysexAssembler.cpp
   device/ChannelMessages.cpp
   device/DefaultImage.cpp
-  device/MyMidiPort.cpp)
+  device/MyMidiPort.cpp
+  device/PortChoice.cpp)
 list(APPEND VORN_GUI_SOURCES
   device/mainWND_memory.cpp
   device/mainWND_dump.cpp

@@ -211,11 +211,16 @@ void loopbackWND::sendPieces(int style, OnRefusal onRefusal)
     // A refusal is told over this window, not the main window behind it: no refusal text for the link.
     const bool started = m_main->link->sendBlocks(
         message, std::move(blocks), static_cast<int>(LoopbackMessage::kBlockPause * 1000), QString(),
-        [self, refusal](int result) {
+        [self, refusal](const DeviceLink::SendOutcome& sent) {
             if (!self || self->m_closed)
                 return;
-            if (result != MidiError::NoError)
-                UI::message(self.data(), MidiError::message(refusal, result));
+            if (sent.unplugged)
+                UI::message(self.data(),
+                            QStringLiteral("The MIDI interface was unplugged during the test: %1 of %2 bytes went out.")
+                                .arg(sent.bytesOut)
+                                .arg(LoopbackMessage::kSize));
+            else if (sent.result != MidiError::NoError)
+                UI::message(self.data(), MidiError::message(refusal, sent.result));
             self->timeoutST->setVisible(false);
             self->SYSEXTIMEOUT->start();
         });
@@ -228,6 +233,9 @@ void loopbackWND::sendPieces(int style, OnRefusal onRefusal)
 
 void loopbackWND::sendBTN_Action()
 {
+    // The interface may have gone since the window opened: nothing goes to another port.
+    if (m_main->refuseWhileInterfaceGone(this))
+        return;
     for (int n = 0; n < 6; ++n)
         setResult(n, Result::None);
     // Off before the send: its pauses let the window take clicks, and a second Test would

@@ -7,6 +7,7 @@
 #include "device/DeviceLink.h"
 #include "device/DumpCodec.h"
 #include "device/MyMidiPort.h"
+#include "device/PortChoice.h"
 #include "device/PresetRecord.h"
 #include "editor/ReferenceList.h"
 #include "floorboard/SimPlayer.h"
@@ -201,16 +202,39 @@ public:
     bool midiUsable() const;
     // No usable MIDI: the status strip says so and the default data show with button 1 lit.
     void showNoMidi();
-    // The port names the preferences keep: a saved name whose port was missing at this start
-    // is kept until the user chooses another port.
-    QString midiInChoice() const;
-    QString midiOutChoice() const;
-    QString keptMidiIn;
-    QString keptMidiOut;
+    // The ports the preferences keep: the user's choice, kept while its port is missing; empty
+    // when none was chosen (never a placeholder row, nor Midi Through taken for want of another).
+    QString midiInChoice() const { return inChoice.chosen(); }
+    QString midiOutChoice() const { return outChoice.chosen(); }
+    PortChoice inChoice;
+    PortChoice outChoice;
+    // The lists built afresh from the service, the chosen rows selected; the input connected to
+    // its row (a stand-in while the chosen source is missing), currentDest the chosen output or 0.
+    void listSources();
+    void listDestinations();
+    // Connects the input port to the source of a row (none for -1), letting go of the one before.
+    void connectInputRow(int row);
+    // The source the input port is connected to; 0 when none.
+    MidiEndpointRef connectedSource = 0;
+    // The user chose a port in the Preferences, by its row text.
+    void choosePort(bool input, const QString& rowText);
+
     // ---- Ports that come and go (device/mainWND_ports.cpp)
     void watchMidiPorts();
     void midiPortsChanged();
-    bool chosenPortsMissing = false;
+    // What the ports allow: none to talk to the unit, the chosen interface missing, or ready.
+    enum class PortState { NoPorts, Gone, Ready };
+    PortState portState() const;
+    PortState shownPortState = PortState::NoPorts;
+    // The chosen input or output port is missing: nothing talks to the unit meanwhile.
+    bool interfaceGone() const { return inChoice.missing() || outChoice.missing(); }
+    // Says why (over `over`, else the main window) a command that talks to the unit does
+    // nothing; false when it may go on.
+    bool refuseWhileInterfaceGone(QWidget* over = nullptr);
+    // Receive, Send, Sync and Sim as the ports, the unit and a send running allow.
+    void updateLinkCommands();
+    // Send and Sync as the unit left them: off after a search that found nothing.
+    bool unitAnswered = true;
 
     // ---- Channel message senders (device/mainWND_midi.cpp)
     void sendProgramChange(int channel, int program);
@@ -613,7 +637,5 @@ protected:
 
 private:
     void wireLink();
-    // The buttons that need the unit, held as they are while a send locks them.
-    void enableLinkButtons(bool on);
     void showSendLock(bool on);
 };

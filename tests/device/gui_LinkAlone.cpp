@@ -347,7 +347,7 @@ TEST(LinkAlone, PiecesSentWithoutTheLockAreNeverSplitByARequest)
     const QByteArray message(300, '\x11');
     int result = 1;
     ASSERT_TRUE(rig.link.sendBlocks(message, {{0, 128, true}, {128, 128, true}, {256, 44, false}}, 200,
-                                    QStringLiteral("Unable to send SYSEX"), [&](int r) { result = r; }));
+                                    QStringLiteral("Unable to send SYSEX"), [&](const DeviceLink::SendOutcome& o) { result = o.result; }));
     EXPECT_FALSE(rig.link.sending()) << "no lock: the window's buttons stay as they are";
     EXPECT_FALSE(rig.link.sendBlocks(message, {{0, 300, false}}, 0, QString(), {})) << "one send at a time";
     const auto waits = runSend(rig.link, [&] { rig.link.sendGetCurrentPreset(); });

@@ -71,7 +71,8 @@ TEST(MidiPorts, SavedOutputNotFoundStillRestoresTheDeviceNumber)
         const char* savedOut;
         const char* savedChannel;
         int expectedChannel;
-    } cases[] = {{"nowhere:gone", "12", 11}, {"", "12", 0}, {"Box:Out", "99", 0}};
+        int expectedRow; // -1: the saved port is missing and no other stands in for it
+    } cases[] = {{"nowhere:gone", "12", 11, -1}, {"", "12", 0, 0}, {"Box:Out", "99", 0, 0}};
     for (const Case& c : cases) {
         GLOBAL_VARS::gResetState();
         VornHarness h({.withFcb = false, .prepare = [](VirtualMidiService& net) {
@@ -81,7 +82,8 @@ TEST(MidiPorts, SavedOutputNotFoundStillRestoresTheDeviceNumber)
         savePorts({}, QString::fromLatin1(c.savedOut), QString::fromLatin1(c.savedChannel));
         auto* w = new mainWND;
         w->Event_Open();
-        EXPECT_EQ(w->midiOutPortPU->currentIndex(), 0);
+        EXPECT_EQ(w->midiOutPortPU->currentIndex(), c.expectedRow) << c.savedOut;
+        EXPECT_EQ(w->currentDest != 0, c.expectedRow == 0) << c.savedOut;
         EXPECT_EQ(w->midiChannel, c.expectedChannel) << c.savedOut << "/" << c.savedChannel;
         delete w;
     }
