@@ -57,8 +57,9 @@ void DeviceLink::queue(Outgoing out)
 
 void DeviceLink::pump()
 {
-    // One request on the wire at a time, and none between the blocks of a send.
-    if (m_onWire || m_job || m_queue.empty())
+    // One request on the wire at a time. What was asked before a send goes out before its first
+    // block; nothing goes out between its blocks.
+    if (m_onWire || (m_job && m_job->started) || m_queue.empty())
         return;
     Outgoing out = std::move(m_queue.front());
     m_queue.pop_front();
@@ -505,24 +506,19 @@ void DeviceLink::sendNextBlock()
 {
     if (!m_job)
         return;
-    if (m_onWire) {
-        // A request went out just before the send began: the first block follows it.
+    Job& job = *m_job;
+    if (m_onWire || (!job.started && !m_queue.empty())) {
+        // Requests made just before the send began go first: the first block follows them.
         m_send = Send::Pausing;
         sendTimer->start(0);
         return;
     }
-    Job& job = *m_job;
     if (job.next >= job.blocks.size()) {
         finishJob(MidiError::NoError);
         return;
     }
-    // The service may not have told us yet that the destination went: look before each block.
-    if (job.destination != 0 && usable() && !destinationPresent(job.destination)) {
-        job.unplugged = true;
-        finishJob(MidiError::UnknownEndpoint);
-        return;
-    }
     const Block block = job.blocks[job.next];
+    job.started = true;
     if (job.page != 0)
         emit progressShown(job.page, static_cast<int>(job.next) + 1, job.maximum);
     m_send = Send::Sending;

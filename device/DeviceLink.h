@@ -201,6 +201,7 @@ private:
         MidiEndpointRef destination = 0;
         int bytesOut = 0;
         bool unplugged = false;
+        bool started = false; // its first block went on the wire
     };
     // The memory as the run at start found it; empty for any other run.
     struct MemoryImage {

@@ -68,6 +68,9 @@ QString MidiError::clientFailureHint(int code)
 {
     if (code == -EACCES || code == -EPERM)
         return QStringLiteral("\nno access to the ALSA sequencer: is the user in the audio group?");
+    if (code == MidiError::NotReady || code == -ENOENT || code == -ENODEV)
+        return QStringLiteral("\nthere is no ALSA sequencer on this computer: /dev/snd/seq is missing "
+                              "(the snd-seq kernel module is not loaded; sudo modprobe snd-seq loads it)");
     return {};
 }
 

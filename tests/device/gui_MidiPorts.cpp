@@ -119,14 +119,20 @@ TEST(MidiPorts, AClientThatFailedIsNeverUsed)
 {
     struct Case {
         bool clientFails;
+        int code;
         const char* box;
-    } cases[] = {{true, "MidiClient Init failed: -50 (No CSI structure available)"}, {false, "There was an error: -51"}};
+    } cases[] = {{true, -50, "MidiClient Init failed: -50 (No CSI structure available)"},
+                 // No /dev/snd/seq: the service says it cannot be used, and the box says why in words.
+                 {true, MidiError::NotReady,
+                  "MidiClient Init failed: -10834\nthere is no ALSA sequencer on this computer: /dev/snd/seq is "
+                  "missing (the snd-seq kernel module is not loaded; sudo modprobe snd-seq loads it)"},
+                 {false, -51, "There was an error: -51"}};
     for (const Case& c : cases) {
         VornHarness h({.withFcb = true, .prepare = [&](VirtualMidiService& net) {
                            if (c.clientFails)
-                               net.failCreateClient(-50);
+                               net.failCreateClient(c.code);
                            else
-                               net.failInputPort(-51);
+                               net.failInputPort(c.code);
                        }});
         auto* w = h.open();
         ASSERT_FALSE(h.ui.boxes.empty());

@@ -290,7 +290,7 @@ TEST(AlsaKernelModelOpening, NoAccessIsNamedAndCodesCarryAlsaText)
     EXPECT_EQ(service.createInputPort(QStringLiteral("FCBin"), {}), 0u);
     EXPECT_EQ(MidiError::clientFailureHint(-EACCES),
               QStringLiteral("\nno access to the ALSA sequencer: is the user in the audio group?"));
-    EXPECT_TRUE(MidiError::clientFailureHint(MidiError::NotReady).isEmpty());
+    EXPECT_TRUE(MidiError::clientFailureHint(-EINVAL).isEmpty());
     struct Case {
         int code;
         const char* text;

@@ -467,6 +467,8 @@ int FakeSequencerKernel::deliverTo(Addr to, const snd_seq_event_t& ev)
     case Kind::User:
         return c->second.user != nullptr ? c->second.user->receive(ev) : -ENOENT;
     case Kind::Through: {
+        for (std::uint8_t b : bytesOf(ev))
+            m_throughBytes.append(static_cast<char>(b));
         snd_seq_event_t echo = ev;
         echo.source.client = static_cast<unsigned char>(to.client);
         echo.source.port = static_cast<unsigned char>(to.port);
@@ -543,6 +545,7 @@ int FakeSequencerKernel::unsubscribe(Addr sender, Addr dest)
     if (it == m_subscriptions.end())
         return -ENOENT;
     m_subscriptions.erase(it);
+    ++m_unsubscriptions;
     return 0;
 }
 

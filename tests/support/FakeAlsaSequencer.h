@@ -77,6 +77,10 @@ public:
     int buffered(int client) const;
     // Whether a subscription from `sender` to `dest` exists.
     bool subscribed(Addr sender, Addr dest) const;
+    // How many subscriptions users have ended so far (a port that goes away ends its own unseen).
+    int unsubscriptions() const { return m_unsubscriptions; }
+    // Every byte that reached "Midi Through" so far.
+    QByteArray throughBytes() const { return m_throughBytes; }
 
     // Makes every user client's descriptor report an error from now on.
     void failDescriptors();
@@ -126,4 +130,6 @@ private:
     int m_openError = 0;
     int m_nextUser = 128;
     bool m_descriptorsFailed = false;
+    int m_unsubscriptions = 0;
+    QByteArray m_throughBytes;
 };
