@@ -140,13 +140,6 @@ public:
     // Called from the event loop after ports of other clients started or went away, so the
     // lists can be read again; backends whose ports never change never call it.
     virtual void setPortsChangedCallback(PortsChangedCallback callback) { (void)callback; }
-
-    // Waits for a request without letting other events run.
-    void waitForCompletion(SysexSendRequest& request)
-    {
-        while (!request.complete)
-            pollSysex(request);
-    }
 };
 
 // The service the program uses: ALSA when /dev/snd/seq exists, else one that

@@ -3,6 +3,7 @@
 // an output buffer that drops what does not fit, ports that come and go, a bounded input pool.
 
 #include "platform/AlsaMidiService.h"
+#include "tests/support/SysexWait.h"
 #include "tests/support/FakeAlsaSequencer.h"
 
 #include <QCoreApplication>
@@ -47,7 +48,7 @@ protected:
     {
         SysexSendRequest r = SysexSendRequest::whole(to, data);
         service.sendSysex(r);
-        service.waitForCompletion(r);
+        waitForCompletion(service, r);
         return r.result;
     }
     std::vector<QString> names(bool sourcesWanted)
@@ -263,7 +264,7 @@ TEST_F(AlsaKernelModel, ASendToAnInterfaceThatWentAwayFailsInsteadOfGoingNowhere
     QCoreApplication::processEvents(); // what the sends so far read is told
     portsChanged = 0;
     kernel.unplug(usb);
-    service.waitForCompletion(r);
+    waitForCompletion(service, r);
     EXPECT_NE(r.result, MidiError::NoError);
     EXPECT_GT(r.bytesToSend, 0);
     // The send read the announcement off the descriptor: the event loop alone must still tell it.
@@ -271,13 +272,83 @@ TEST_F(AlsaKernelModel, ASendToAnInterfaceThatWentAwayFailsInsteadOfGoingNowhere
     EXPECT_EQ(portsChanged, 1);
 }
 
-TEST_F(AlsaKernelModel, ADescriptorThatReportsAnErrorIsNoLongerRead)
+TEST(AlsaKernelModelDescriptor, ADescriptorThatReportsAnErrorOrAHangUpIsNoLongerRead)
 {
-    ASSERT_TRUE(service.inputWatched());
-    kernel.failDescriptors();
+    for (bool asError : {false, true}) {
+        SCOPED_TRACE(asError ? "POLLERR" : "POLLHUP");
+        FakeSequencerKernel kernel;
+        AlsaMidiService service([&kernel](int& error) { return kernel.open(error); });
+        ASSERT_EQ(service.createClient(QStringLiteral("DUDEZI")), MidiError::NoError);
+        ASSERT_NE(service.createInputPort(QStringLiteral("FCBin"), [](MidiEndpointRef, const MidiPacketList&) {}), 0u);
+        ASSERT_TRUE(service.inputWatched());
+        kernel.failDescriptors(asError);
+        for (int k = 0; k < 5; ++k)
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(service.inputWatched());
+    }
+}
+
+TEST_F(AlsaKernelModel, AnOutputTheSequencerRefusesFailsThePacedSend)
+{
+    SysexSendRequest r = SysexSendRequest::whole(AlsaMidiService::refOf(usb, 0), dumpLike(2352, 4));
+    ASSERT_EQ(service.sendSysex(r), MidiError::NoError);
+    ASSERT_FALSE(r.complete) << "the rest waits for the wire";
+    kernel.setOutputError(-EIO);
+    kernel.setStepPerReading(1000);
+    waitForCompletion(service, r);
+    EXPECT_EQ(r.result, -EIO);
+    EXPECT_LT(r.handedOver, 2352);
+}
+
+TEST_F(AlsaKernelModel, AStallShorterThanTwoSecondsIsWaitedOutAndALongerOneFails)
+{
+    struct Case {
+        int stallMs;
+        int result;
+    } cases[] = {{1900, MidiError::NoError}, {2100, -EAGAIN}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stallMs);
+        // Another program that reads its input late: two small messages fill it.
+        int error = 0;
+        std::unique_ptr<AlsaSequencer> late = kernel.open(error);
+        ASSERT_NE(late, nullptr);
+        ASSERT_EQ(late->setInputPool(4), 0);
+        const int port = late->createPort("late in", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+                                          SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+        const MidiEndpointRef to = AlsaMidiService::refOf(late->clientId(), port);
+        kernel.setStepPerReading(0);
+        ASSERT_EQ(sendWhole(to, QByteArray::fromHex("f07df7")), MidiError::NoError);
+        ASSERT_EQ(sendWhole(to, QByteArray::fromHex("f07df7")), MidiError::NoError);
+        SysexSendRequest r = SysexSendRequest::whole(to, QByteArray::fromHex("f07ef7"));
+        service.sendSysex(r);
+        for (int ms = 0; ms < c.stallMs && !r.complete; ms += 100) {
+            kernel.advance(100'000);
+            service.pollSysex(r);
+        }
+        // It reads its input now.
+        snd_seq_event_t* ev = nullptr;
+        while (late->input(&ev) != -EAGAIN) {
+        }
+        service.pollSysex(r);
+        EXPECT_TRUE(r.complete);
+        EXPECT_EQ(r.result, c.result);
+    }
+}
+
+TEST_F(AlsaKernelModel, AChannelMessageRefusedForAFullInputIsSentAfterReadingIt)
+{
+    // Our own echoes through Midi Through fill our input while nothing reads it.
+    const MidiEndpointRef through = AlsaMidiService::refOf(FakeSequencerKernel::kThroughClient, 0);
+    ASSERT_EQ(service.connectSource(in, through), MidiError::NoError);
+    const int messages = AlsaMidiService::kInputPoolCells + 100;
+    int refused = 0;
+    for (int k = 0; k < messages; ++k)
+        if (service.send(out, through, {MidiPacket{0, {0xC0, static_cast<std::uint8_t>(k & 0x7F)}}}) != MidiError::NoError)
+            ++refused;
+    EXPECT_EQ(refused, 0);
     for (int k = 0; k < 5; ++k)
         QCoreApplication::processEvents();
-    EXPECT_FALSE(service.inputWatched());
+    EXPECT_EQ(received.size(), 2 * messages) << "every echo was read";
 }
 
 TEST(AlsaKernelModelOpening, NoAccessIsNamedAndCodesCarryAlsaText)
@@ -333,7 +404,7 @@ TEST_F(AlsaKernelModel, ARequestWhoseDestinationIsChangedFailsAndSendsNothingToT
     ASSERT_FALSE(r.complete);
     ASSERT_EQ(service.connectDestination(out, AlsaMidiService::refOf(second, 0)), MidiError::NoError);
     kernel.setStepPerReading(100);
-    service.waitForCompletion(r);
+    waitForCompletion(service, r);
     EXPECT_NE(r.result, MidiError::NoError);
     EXPECT_GT(r.bytesToSend, 0);
     kernel.advance(10'000'000);

@@ -1,4 +1,5 @@
 #include "platform/AlsaMidiService.h"
+#include "tests/support/SysexWait.h"
 #include "platform/VirtualMidiService.h"
 
 #include <QTest>
@@ -174,7 +175,7 @@ TEST(MidiServices, WithoutASequencerTheDefaultServiceIsUnusable)
     EXPECT_EQ(service->destinationCount(), 0);
     EXPECT_EQ(service->connectSource(1, 1), MidiError::NotReady);
     SysexSendRequest r = SysexSendRequest::whole(1, QByteArray::fromHex("f07df7"));
-    service->waitForCompletion(r); // never started: must not spin
+    waitForCompletion(*service, r); // never started: must not spin
     EXPECT_EQ(service->sendSysex(r), MidiError::NotReady);
     EXPECT_TRUE(r.complete);
     EXPECT_EQ(r.result, MidiError::NotReady);
@@ -254,7 +255,7 @@ TEST_F(AlsaMidiServiceTest, SendsSysexAndChannelMessagesToADestination)
     const QByteArray dump = longSysex(2352);
     SysexSendRequest r = SysexSendRequest::whole(dest, dump);
     service.sendSysex(r);
-    service.waitForCompletion(r);
+    waitForCompletion(service, r);
     EXPECT_EQ(r.result, MidiError::NoError);
     EXPECT_EQ(peer.receive(2352), dump);
 

@@ -1,4 +1,5 @@
 #include "device/SysexAssembler.h"
+#include "tests/support/SysexWait.h"
 #include "tests/support/EmulatedFcb1010.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ protected:
     {
         SysexSendRequest r = SysexSendRequest::whole(fcb.destination(), data);
         net.sendSysex(r);
-        net.waitForCompletion(r);
+        waitForCompletion(net, r);
         ASSERT_EQ(r.result, MidiError::NoError);
     }
     void request(FcbProtocol::Request which, int midiChannel)

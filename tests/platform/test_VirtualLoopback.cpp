@@ -2,6 +2,7 @@
 // its source at flush(), whole or cut, changed or not at all.
 
 #include "platform/VirtualMidiService.h"
+#include "tests/support/SysexWait.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ struct Rig {
         for (qsizetype at = 0; at < bytes.size(); at += piece) {
             SysexSendRequest r = SysexSendRequest::whole(cable.destination(), bytes.mid(at, piece));
             net.sendSysex(r);
-            net.waitForCompletion(r);
+            waitForCompletion(net, r);
         }
     }
     QByteArray received() const

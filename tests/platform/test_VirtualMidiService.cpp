@@ -1,4 +1,5 @@
 #include "platform/VirtualMidiService.h"
+#include "tests/support/SysexWait.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +160,7 @@ TEST(VirtualMidiService, SysexRequestsAreRecordedAndReachThePeerUnlessTheyFail)
         SysexSendRequest r = SysexSendRequest::whole(c.destination, message);
         r.bytesToSend = c.bytesToSend;
         net.sendSysex(r);
-        net.waitForCompletion(r);
+        waitForCompletion(net, r);
         EXPECT_EQ(r.result, c.result);
         ASSERT_EQ(net.sysexSends().size(), 1u);
         EXPECT_EQ(net.sysexSends()[0].destination, c.destination);
@@ -199,7 +200,7 @@ TEST(VirtualMidiService, SysexCompletesOnlyAfterTheSetNumberOfPolls)
 
     // A request that was never started does not keep its waiter spinning.
     SysexSendRequest never = SysexSendRequest::whole(dest, bytes({0xF0, 0xF7}));
-    net.waitForCompletion(never);
+    waitForCompletion(net, never);
     EXPECT_NE(never.result, MidiError::NoError);
 }
 

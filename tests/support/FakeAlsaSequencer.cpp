@@ -139,6 +139,8 @@ public:
 
     int outputDirect(snd_seq_event_t& event) override
     {
+        if (m_kernel.m_outputError != 0)
+            return m_kernel.m_outputError;
         event.source.client = static_cast<unsigned char>(m_number);
         const int r = m_kernel.deliver({m_number, event.source.port}, event);
         return r < 0 ? r : static_cast<int>(sizeof event);
@@ -190,12 +192,21 @@ public:
         return 0;
     }
 
-    void failDescriptor()
+    void failDescriptor(bool asError)
     {
         // With the writing end gone the reading end reports a hang-up for ever.
         if (m_pipe[1] >= 0)
             ::close(m_pipe[1]);
         m_pipe[1] = -1;
+        if (!asError || m_pipe[0] < 0)
+            return;
+        // The same number made the writing end of a pipe nobody reads: it reports an error for ever.
+        int broken[2] = {-1, -1};
+        if (::pipe2(broken, O_NONBLOCK | O_CLOEXEC) != 0)
+            return;
+        ::close(broken[0]);
+        ::dup3(broken[1], m_pipe[0], O_CLOEXEC);
+        ::close(broken[1]);
     }
     int poolUsed() const { return m_used; }
 
@@ -272,7 +283,7 @@ std::unique_ptr<AlsaSequencer> FakeSequencerKernel::open(int& error)
     record.name = "Client-" + std::to_string(number);
     record.user = client.get();
     if (m_descriptorsFailed)
-        client->failDescriptor();
+        client->failDescriptor(m_descriptorsReportErrors);
     announce(SND_SEQ_EVENT_CLIENT_START, {number, 0});
     error = 0;
     return client;
@@ -414,12 +425,13 @@ bool FakeSequencerKernel::subscribed(Addr sender, Addr dest) const
            m_subscriptions.end();
 }
 
-void FakeSequencerKernel::failDescriptors()
+void FakeSequencerKernel::failDescriptors(bool asError)
 {
     m_descriptorsFailed = true;
+    m_descriptorsReportErrors = asError;
     for (auto& [number, client] : m_clients)
         if (client.user != nullptr)
-            client.user->failDescriptor();
+            client.user->failDescriptor(asError);
 }
 
 FakeSequencerKernel::Port* FakeSequencerKernel::findPort(Addr a)

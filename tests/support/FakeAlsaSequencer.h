@@ -82,8 +82,11 @@ public:
     // Every byte that reached "Midi Through" so far.
     QByteArray throughBytes() const { return m_throughBytes; }
 
-    // Makes every user client's descriptor report an error from now on.
-    void failDescriptors();
+    // Makes every user client's descriptor report a hang-up (POLLHUP) from now on, or an error
+    // (POLLERR).
+    void failDescriptors(bool asError = false);
+    // Makes every direct output of a user client fail with this code; 0 ends it.
+    void setOutputError(int code) { m_outputError = code; }
 
     class Client; // a user client, the service's AlsaSequencer
 
@@ -130,6 +133,8 @@ private:
     int m_openError = 0;
     int m_nextUser = 128;
     bool m_descriptorsFailed = false;
+    bool m_descriptorsReportErrors = false;
+    int m_outputError = 0;
     int m_unsubscriptions = 0;
     QByteArray m_throughBytes;
 };

@@ -1,0 +1,52 @@
+// The adapter over alsa-lib, with the library's calls caught at link time (--wrap), so what it
+// asks of the library is seen without a sequencer on the machine.
+
+#include "platform/AlsaSequencer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+std::vector<std::pair<std::string, std::size_t>> calls;
+int handle = 0; // stands for the library's sequencer; never read
+} // namespace
+
+extern "C" {
+int __wrap_snd_seq_open(snd_seq_t** seq, const char*, int, int)
+{
+    calls.emplace_back("open", 0);
+    *seq = reinterpret_cast<snd_seq_t*>(&handle);
+    return 0;
+}
+int __wrap_snd_seq_close(snd_seq_t*)
+{
+    calls.emplace_back("close", 0);
+    return 0;
+}
+int __wrap_snd_seq_set_client_pool_input(snd_seq_t*, std::size_t cells)
+{
+    calls.emplace_back("input pool", cells);
+    return 0;
+}
+int __wrap_snd_seq_set_client_pool_output(snd_seq_t*, std::size_t cells)
+{
+    calls.emplace_back("output pool", cells);
+    return 0;
+}
+}
+
+TEST(AlsaSequencerAdapter, ItEnlargesTheInputPoolNotTheOutputPool)
+{
+    calls.clear();
+    int error = -1;
+    std::unique_ptr<AlsaSequencer> seq = AlsaSequencer::open(error);
+    ASSERT_NE(seq, nullptr);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(seq->setInputPool(2000), 0);
+    seq.reset();
+    const std::vector<std::pair<std::string, std::size_t>> expected{{"open", 0}, {"input pool", 2000}, {"close", 0}};
+    EXPECT_EQ(calls, expected);
+}

@@ -1,0 +1,392 @@
+// Interfaces plugged in and pulled out while Vorn runs, on the real ALSA backend over a model
+// of the kernel's sequencer: a USB interface (client 20) cabled to the emulated FCB1010, and
+// "Midi Through" (client 14), which echoes whatever reaches it.
+
+#include "app/GLOBAL_VARS.h"
+#include "app/MenuBar1.h"
+#include "app/PreferencesFile.h"
+#include "app/prefsWND.h"
+#include "loopback/loopbackWND.h"
+#include "tests/support/VornHarness.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using Request = FcbProtocol::Request;
+
+namespace {
+
+const QString kUsb = QStringLiteral("USB MIDI Interface:USB MIDI Interface MIDI 1");
+const QString kThrough = QStringLiteral("Midi Through:Midi Through Port-0");
+const QString kGoneBox = QStringLiteral("The MIDI interface chosen in the Preferences is not connected.\n"
+                                        "Plug it in, or choose another port in the Preferences.");
+
+VornHarness::OnAlsa onAlsa(std::function<void(FakeSequencerKernel&)> prepare = {})
+{
+    VornHarness::OnAlsa o;
+    o.prepareKernel = std::move(prepare);
+    return o;
+}
+
+void identifyAndReceive(VornHarness& h)
+{
+    h.tick();
+    h.deliver();
+}
+
+// Our input port on the model.
+FakeSequencerKernel::Addr ourInput(const VornHarness& h) { return {h.alsa->clientId(), 0}; }
+
+// Bytes that have reached the interface's port so far.
+int atInterface(const VornHarness& h)
+{
+    return static_cast<int>(h.kernel->wireOut(h.interfaceClient).size()) + h.kernel->buffered(h.interfaceClient);
+}
+
+// Runs the send under way, pulling the interface out once `unplugAt` bytes more than `before`
+// have reached it. Returns how many had.
+int sendUntilUnplugged(VornHarness& h, int before, int unplugAt)
+{
+    int reached = -1;
+    for (int step = 0; step < 200'000 && h.w->link->sendRunning(); ++step) {
+        h.kernel->advance(10'000);
+        stepSend(*h.w->link);
+        h.alsa->readPending();
+        const int now = atInterface(h) - before;
+        if (reached < 0 && now >= unplugAt) {
+            reached = now;
+            h.kernel->unplug(h.interfaceClient);
+            h.alsa->readPending();
+        }
+    }
+    return reached;
+}
+
+// Answers the Preferences: `change` touches the dialog (or the world), then OK.
+void preferencesOk(VornHarness& h, std::function<void(prefsWND&)> change)
+{
+    h.ui.dialogAnswers.push_back([change = std::move(change)](QDialog* d) {
+        auto* p = qobject_cast<prefsWND*>(d);
+        EXPECT_NE(p, nullptr);
+        if (!p)
+            return 0;
+        change(*p);
+        p->buttonPressed = QStringLiteral("OK");
+        return 1;
+    });
+    h.w->_FilePreferences_Action();
+}
+
+bool menuItemEnabled(mainWND* w, const char* name)
+{
+    w->Event_EnableMenuItems();
+    return w->menuBar1->item(QString::fromLatin1(name))->isEnabled();
+}
+
+} // namespace
+
+TEST(InterfacesComeAndGo, AnUnplugDuringASendStopsItThereAndSaysHowFarItGot)
+{
+    struct Case {
+        int style;
+        int unplugAt; // bytes at the interface when it is pulled out
+    } cases[] = {{0, 1000}, {1, 1020}, {2, 700}, {3, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style);
+        VornHarness h(onAlsa());
+        h.fcb->fillMemory(5);
+        auto* w = h.open();
+        identifyAndReceive(h);
+        GLOBAL_VARS::gSYSEXSendStyle = c.style;
+        const int before = atInterface(h);
+        h.ui.boxAnswers.push_back(0); // "Send"
+        w->butSendSysex_Action();
+        const int reached = sendUntilUnplugged(h, before, c.unplugAt);
+        ASSERT_GE(reached, c.unplugAt);
+        h.settle();
+
+        EXPECT_FALSE(w->link->sendRunning());
+        EXPECT_TRUE(h.kernel->throughBytes().isEmpty()) << "the rest went to Midi Through";
+        ASSERT_EQ(h.ui.boxes.size(), 2u) << qPrintable(h.ui.boxTexts().join('|'));
+        EXPECT_EQ(h.ui.boxes[1].text.toStdString(),
+                  QStringLiteral("The MIDI interface was unplugged during the send: %1 of 2352 bytes went out.\n"
+                                 "The FCB1010 holds an incomplete dump until it is sent again.")
+                      .arg(reached)
+                      .toStdString());
+        EXPECT_EQ(w->PagePanel2->currentIndex(), 0);
+        EXPECT_EQ(w->ProgressBar1->value(), 0);
+        EXPECT_EQ(w->ProgressBar2->value(), 0);
+        EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface gone"));
+        EXPECT_FALSE(w->butSendSysex->isEnabled());
+    }
+}
+
+TEST(InterfacesComeAndGo, AnUnplugDuringALoopbackTestStopsIt)
+{
+    for (int style = 0; style < 4; ++style) {
+        SCOPED_TRACE(testing::Message() << "style " << style);
+        VornHarness h(onAlsa());
+        auto* w = h.open();
+        GLOBAL_VARS::gSYSEXSendStyle = style;
+        int reached = -1;
+        h.ui.dialogAnswers.push_back([&](QDialog* d) {
+            auto* lw = qobject_cast<loopbackWND*>(d);
+            EXPECT_NE(lw, nullptr);
+            if (lw) {
+                const int before = atInterface(h);
+                lw->sendBTN->click();
+                reached = sendUntilUnplugged(h, before, 600);
+                h.settle();
+            }
+            return 0;
+        });
+        ASSERT_TRUE(menuItemEnabled(w, "HelpLoopBackTest"));
+        w->menuBar1->item(QStringLiteral("HelpLoopBackTest"))->trigger();
+        ASSERT_GE(reached, 600);
+        EXPECT_TRUE(h.kernel->throughBytes().isEmpty()) << "the rest went to Midi Through";
+        EXPECT_EQ(h.ui.boxTexts(),
+                  QStringList{QStringLiteral("The MIDI interface was unplugged during the test: %1 of 2352 bytes went out.")
+                                  .arg(reached)});
+    }
+}
+
+TEST(InterfacesComeAndGo, WhileTheChosenInterfaceIsGoneNothingTalksToAnotherPort)
+{
+    struct Case {
+        const char* what;
+        std::function<void(mainWND*)> press;
+    } cases[] = {
+        {"Send", [](mainWND* w) { w->butSendSysex_Action(); }},
+        {"Sync", [](mainWND* w) { w->butSync_Action(); }},
+        {"Receive", [](mainWND* w) { w->butReceive_Action(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VornHarness h(onAlsa());
+        h.fcb->fillMemory(5);
+        auto* w = h.open();
+        identifyAndReceive(h);
+        w->BUTSymMode->click();
+        ASSERT_TRUE(w->simMode);
+
+        h.kernel->unplug(h.interfaceClient);
+        h.settle();
+        EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface gone"));
+        EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Red);
+        EXPECT_FALSE(w->simMode) << "Sim plays to the port that went";
+        for (QPushButton* b : {w->butReceive, w->butSendSysex, w->butSync, w->BUTSymMode})
+            EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName());
+        EXPECT_FALSE(menuItemEnabled(w, "HelpLoopBackTest"));
+        EXPECT_EQ(w->midiOutChoice(), kUsb);
+
+        // Pressed anyway (a click that was on its way): it says why and sends nothing.
+        h.ui.boxAnswers.push_back(0);
+        c.press(w);
+        w->link->requestTimer_Action();
+        h.settle();
+        EXPECT_EQ(h.ui.boxTexts(), QStringList{kGoneBox});
+        EXPECT_TRUE(h.kernel->throughBytes().isEmpty());
+        EXPECT_FALSE(w->link->sendRunning());
+        EXPECT_FALSE(w->link->connectTimer->isActive());
+        EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Red);
+        EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface gone"));
+    }
+}
+
+TEST(InterfacesComeAndGo, OurOwnDumpEchoedBackIsNotTheUnitsMemory)
+{
+    VornHarness h(onAlsa());
+    h.fcb->fillMemory(5);
+    auto* w = h.open();
+    identifyAndReceive(h);
+    // The user wires Vorn to Midi Through both ways: a search starts there, and what is sent comes back.
+    preferencesOk(h, [](prefsWND& p) {
+        p.midiInPortPU->setCurrentIndex(p.midiInPortPU->findText(kThrough));
+        p.midiOutPortPU->setCurrentIndex(p.midiOutPortPU->findText(kThrough));
+    });
+    ASSERT_EQ(w->midiOutPortPU->currentText(), kThrough);
+    ASSERT_EQ(w->productNameST->text(), QStringLiteral("Polling MIDI devices..."));
+    GLOBAL_VARS::gFCB[0] ^= 0x01; // an edit, so the echo would ask about it
+    GLOBAL_VARS::gSetWindowModified(w, true);
+    h.ui.boxAnswers.push_back(0); // "Send"
+    w->butSendSysex_Action();
+    h.finishSend();
+    h.settle();
+    ASSERT_EQ(h.kernel->throughBytes().size(), 2352);
+    EXPECT_EQ(h.ui.boxes.size(), 1u) << qPrintable(h.ui.boxTexts().join('|'));
+    EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::None);
+    EXPECT_EQ(w->productNameST->text(), QStringLiteral("Polling MIDI devices..."));
+    EXPECT_TRUE(GLOBAL_VARS::gMadeChanges);
+}
+
+TEST(InterfacesComeAndGo, AnInterfacePluggedInAfterTheStartIsTakenAndFound)
+{
+    struct Case {
+        const char* what;
+        std::function<void(FakeSequencerKernel&)> prepare;
+        const char* stripAtStart;
+    } cases[] = {
+        {"only Midi Through", [](FakeSequencerKernel& k) { k.unplug(20); }, "No FCB1010 found"},
+        {"no ports at all", [](FakeSequencerKernel& k) { k.unplug(20); k.unplug(FakeSequencerKernel::kThroughClient); },
+         "No MIDI sources found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Closed before the interface comes: a port taken for want of another, or the placeholder
+        // row, is not the user's choice and is not kept.
+        {
+            VornHarness h(onAlsa(c.prepare));
+            h.open();
+            for (int tick = 0; tick < 6; ++tick)
+                h.tick();
+            h.closeQuietly();
+            const Preferences kept = readPreferences(preferencesPath());
+            EXPECT_EQ(kept.midiIn, QString());
+            EXPECT_EQ(kept.midiOut, QString());
+        }
+        VornHarness h(onAlsa(c.prepare));
+        h.fcb->fillMemory(7);
+        auto* w = h.open();
+        for (int tick = 0; tick < 6; ++tick)
+            h.tick();
+        EXPECT_EQ(w->productNameST->text(), QString::fromLatin1(c.stripAtStart));
+        EXPECT_EQ(h.fcb->requestCount(Request::Identify), 0);
+
+        h.plugInterface(20);
+        h.settle();
+        EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface found"));
+        EXPECT_NE(w->powerLamp, mainWND::PowerLamp::Green);
+        EXPECT_EQ(w->midiOutPortPU->currentText(), kUsb);
+        EXPECT_EQ(w->midiInPortPU->currentText(), kUsb);
+        EXPECT_TRUE(h.kernel->subscribed({20, 0}, ourInput(h)));
+        EXPECT_FALSE(h.kernel->subscribed({FakeSequencerKernel::kThroughClient, 0}, ourInput(h)));
+        EXPECT_TRUE(w->butReceive->isEnabled());
+        EXPECT_TRUE(w->BUTSymMode->isEnabled());
+        EXPECT_TRUE(menuItemEnabled(w, "HelpLoopBackTest"));
+
+        w->butReceive_Action();
+        identifyAndReceive(h);
+        EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
+        EXPECT_TRUE(std::equal(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), h.fcb->presets().begin()));
+        EXPECT_TRUE(w->butSendSysex->isEnabled());
+        EXPECT_TRUE(h.ui.boxes.empty()) << qPrintable(h.ui.boxTexts().join('|'));
+        h.closeQuietly();
+        const Preferences kept = readPreferences(preferencesPath());
+        EXPECT_EQ(kept.midiIn, kUsb);
+        EXPECT_EQ(kept.midiOut, kUsb);
+    }
+
+    // Midi Through chosen by the user stays chosen when an interface comes.
+    VornHarness h(onAlsa([](FakeSequencerKernel& k) { k.unplug(20); }));
+    Preferences p;
+    p.midiIn = kThrough;
+    p.midiOut = kThrough;
+    ASSERT_TRUE(writePreferences(preferencesPath(), p));
+    auto* w = h.open();
+    h.plugInterface(20);
+    h.settle();
+    EXPECT_EQ(w->midiOutPortPU->currentText(), kThrough);
+    EXPECT_EQ(w->midiInPortPU->currentText(), kThrough);
+}
+
+TEST(InterfacesComeAndGo, PreferencesComparePortsByNameNotByRow)
+{
+    VornHarness h(onAlsa());
+    auto* w = h.open();
+    identifyAndReceive(h);
+    ASSERT_EQ(w->midiOutPortPU->currentIndex(), 1);
+    // An interface appears while the dialog is open, listed before ours; OK without a change.
+    preferencesOk(h, [&h](prefsWND&) {
+        h.kernel->plugInterface("Early Interface", "Early MIDI 1", 16);
+        h.settle();
+    });
+    EXPECT_EQ(w->midiOutPortPU->currentText(), kUsb);
+    EXPECT_EQ(w->midiInPortPU->currentText(), kUsb);
+    EXPECT_FALSE(w->link->connectTimer->isActive()) << "nothing changed, so nothing is searched";
+    EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
+
+    // A port picked in the dialog is found in the lists as they are now.
+    preferencesOk(h, [](prefsWND& p) { p.midiOutPortPU->setCurrentIndex(p.midiOutPortPU->findText(kThrough)); });
+    EXPECT_EQ(w->midiOutPortPU->currentText(), kThrough);
+    EXPECT_EQ(w->midiInPortPU->currentText(), kUsb);
+    EXPECT_TRUE(w->link->connectTimer->isActive());
+    h.closeQuietly();
+    const Preferences kept = readPreferences(preferencesPath());
+    EXPECT_EQ(kept.midiIn, kUsb);
+    EXPECT_EQ(kept.midiOut, kThrough);
+}
+
+TEST(InterfacesComeAndGo, AMissingChoiceIsNamedInThePreferencesAndKeptByOk)
+{
+    VornHarness h(onAlsa());
+    auto* w = h.open();
+    identifyAndReceive(h);
+    h.kernel->unplug(h.interfaceClient);
+    h.settle();
+    QString shownOut;
+    preferencesOk(h, [&shownOut](prefsWND& p) {
+        EXPECT_EQ(p.midiOutPortPU->currentIndex(), -1);
+        shownOut = p.midiOutPortPU->placeholderText();
+    });
+    EXPECT_EQ(shownOut, kUsb + QStringLiteral(" (not connected)"));
+    EXPECT_EQ(w->midiOutChoice(), kUsb);
+    EXPECT_EQ(w->midiInChoice(), kUsb);
+    EXPECT_FALSE(w->link->connectTimer->isActive());
+    EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface gone"));
+}
+
+TEST(InterfacesComeAndGo, APortAnnouncementLeavesAHoldingConnectionAlone)
+{
+    VornHarness h(onAlsa());
+    auto* w = h.open();
+    identifyAndReceive(h);
+    const QString strip = w->productNameST->text();
+    const int before = h.kernel->unsubscriptions();
+    // Another program opens the sequencer and makes a port; another interface is plugged in.
+    int error = 0;
+    std::unique_ptr<AlsaSequencer> other = h.kernel->open(error);
+    ASSERT_NE(other, nullptr);
+    other->createPort("other in", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+                      SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+    h.kernel->plugInterface("Other Interface", "Other MIDI 1", 21);
+    h.settle();
+    EXPECT_EQ(h.kernel->unsubscriptions(), before) << "the input was let go and taken again";
+    EXPECT_TRUE(h.kernel->subscribed({h.interfaceClient, 0}, ourInput(h)));
+    EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
+    EXPECT_EQ(w->productNameST->text(), strip);
+    other.reset();
+    h.settle();
+}
+
+TEST(InterfacesComeAndGo, TheStandInSourceGoesWhenTheChosenComesBackAndEachChangeIsSaidOnce)
+{
+    VornHarness h(onAlsa([](FakeSequencerKernel& k) { k.plugInterface("Other Interface", "Other MIDI 1", 21); }));
+    auto* w = h.open();
+    identifyAndReceive(h);
+    h.kernel->unplug(h.interfaceClient);
+    h.settle();
+    EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface gone"));
+    EXPECT_TRUE(h.kernel->subscribed({21, 0}, ourInput(h))) << "input from a stand-in does no harm";
+    w->productNameST->setText(QStringLiteral("x"));
+    h.kernel->plugInterface("Third Interface", "Third MIDI 1", 22);
+    h.settle();
+    EXPECT_EQ(w->productNameST->text(), QStringLiteral("x")) << "said again at another port's change";
+
+    h.plugInterface(24);
+    h.settle();
+    EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface back"));
+    EXPECT_TRUE(h.kernel->subscribed({24, 0}, ourInput(h)));
+    EXPECT_FALSE(h.kernel->subscribed({21, 0}, ourInput(h))) << "the stand-in stays connected";
+    EXPECT_TRUE(w->butReceive->isEnabled());
+    w->productNameST->setText(QStringLiteral("y"));
+    h.kernel->unplug(22);
+    h.settle();
+    EXPECT_EQ(w->productNameST->text(), QStringLiteral("y"));
+}
