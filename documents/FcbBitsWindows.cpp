@@ -82,6 +82,7 @@ importWND::importWND(QWidget* parent, int startPreset)
     totalST->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* group = place(new QGroupBox(QStringLiteral("File Details"), this), 20, 18, 825, 189);
     commentEF = place(new QPlainTextEdit(group), 26 - 20, 42 - 18, 538, 159);
+    commentEF->setReadOnly(true);
     commentEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     commentsLB = place(new QTableWidget(0, 1, group), 567 - 20, 42 - 18, 271, 159);
     commentsLB->setHorizontalHeaderLabels({QStringLiteral("Comments")});

@@ -2,7 +2,8 @@
 // The "Import FCB-Bits" dialog: shows a file's description, entries and comments and lets the
 // user choose the preset where the run starts. "Import" is offered only while the run fits
 // (start + entries <= 100). Made afresh for every import; buttonPressed tells how it was
-// closed ("Import" or "Cancel"). Neither Return nor Escape closes it.
+// closed ("Import" or "Cancel"). Escape cancels, as "Cancel" does; Return does nothing. The
+// description only shows the file's text: nothing keeps it, so it is not editable.
 
 #include "documents/FcbBits.h"
 
@@ -38,5 +39,5 @@ public:
 
     void BTNSave_Action();
     void BTNCancel_Action();
-    void reject() override {}
+    void reject() override { BTNCancel_Action(); }
 };

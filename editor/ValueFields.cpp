@@ -1,5 +1,9 @@
 #include "editor/ValueFields.h"
 
+#include <QtCore/qnamespace.h>
+
+#include <algorithm>
+
 namespace ValueFields {
 
 int number(const QString& text)
@@ -18,6 +22,21 @@ bool isDigitKey(const QString& keyText)
     return keyText.size() == 1 && keyText[0] >= QLatin1Char('0') && keyText[0] <= QLatin1Char('9');
 }
 
+bool isEditingKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End: return true;
+    default: return false;
+    }
+}
+
 CcApply applyCcValue(const QString& text)
 {
     const int v = number(text);
@@ -26,29 +45,14 @@ CcApply applyCcValue(const QString& text)
     return {v, std::nullopt};
 }
 
-PedalApply applyPedalValue(int index, const QString& ownText, const QString& partnerText)
+std::optional<int> applyPedalValue(int index, const QString& ownText, const QString& partnerText)
 {
-    PedalApply result;
-    const int typed = number(ownText);
-    int own = typed;
-    if (typed > 127) {
-        own = 127;
-        result.fieldText = QStringLiteral("127");
-    }
+    const int own = std::min(number(ownText), 127);
     const int partner = number(partnerText);
-    const bool isMinimum = index % 2 == 0;
-    const bool passes = isMinimum ? own < partner : partner < own;
-    if (passes) {
-        result.store = own;
-        return result;
-    }
-    own = isMinimum ? 0 : 127;
-    result.fieldText = QString::number(own);
-    // A value above the range was replaced by a limit the user did not type; it is stored so
-    // the field and the record agree.
-    if (typed > 127)
-        result.store = own;
-    return result;
+    const bool passes = index % 2 == 0 ? own < partner : partner < own;
+    if (!passes)
+        return std::nullopt;
+    return own;
 }
 
 } // namespace ValueFields

@@ -17,6 +17,10 @@ int number(const QString& text);
 // True for the only characters a value field takes from the keyboard: "0" to "9".
 bool isDigitKey(const QString& keyText);
 
+// True for the keys that edit a field's text without typing a character into it: Backspace,
+// Delete, the arrows, Home and End (with Shift they select).
+bool isEditingKey(int key);
+
 // Applying a control-change value field: the value to store (0-127) and the text the field
 // then shows when it changes ("127" for anything above 127).
 struct CcApply {
@@ -27,11 +31,8 @@ CcApply applyCcValue(const QString& text);
 
 // Applying pedal field index (0 A minimum, 1 A maximum, 2 B minimum, 3 B maximum) with the
 // texts of the field and of its partner in the same row (the maximum for a minimum, the
-// minimum for a maximum). A minimum must stay below its maximum; equal fails.
-struct PedalApply {
-    std::optional<int> store;          // the whole byte to write, when one is written
-    std::optional<QString> fieldText;  // the field's new text, when it changes
-};
-PedalApply applyPedalValue(int index, const QString& ownText, const QString& partnerText);
+// minimum for a maximum): the whole byte to write, or nothing when the value is refused. A
+// value above 127 counts as 127; a minimum must stay below its maximum, equal fails.
+std::optional<int> applyPedalValue(int index, const QString& ownText, const QString& partnerText);
 
 } // namespace ValueFields

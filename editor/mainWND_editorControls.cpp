@@ -187,7 +187,8 @@ void mainWND::epValueEF_TextChange(int)
 }
 
 namespace {
-// Enter and Return apply; Tab and Shift-Tab move on; only digits reach the text.
+// Enter and Return apply; Tab and Shift-Tab move on; the editing keys and select-all work as in
+// any field; the only characters typed into the text are digits.
 enum class FieldKey { Apply, PassOn, Swallow };
 FieldKey classify(const QKeyEvent* event)
 {
@@ -198,6 +199,8 @@ FieldKey classify(const QKeyEvent* event)
     case Qt::Key_Backtab: return FieldKey::PassOn;
     default: break;
     }
+    if (ValueFields::isEditingKey(event->key()) || event->matches(QKeySequence::SelectAll))
+        return FieldKey::PassOn;
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     return plain && ValueFields::isDigitKey(event->text()) ? FieldKey::PassOn : FieldKey::Swallow;
 }
@@ -252,12 +255,10 @@ void mainWND::handleEPValueEF(int index)
         QLineEdit* partner = epValueEF[at(index % 2 == 0 ? index + 1 : index - 1)];
         // Every apply that gets here marks the document, whether or not the value is taken.
         GLOBAL_VARS::gSetWindowModified(this, true);
-        const ValueFields::PedalApply apply = ValueFields::applyPedalValue(index, field->text(), partner->text());
-        if (apply.fieldText)
-            field->setText(*apply.fieldText);
-        if (apply.store)
-            togExpressPedalChange(index, *apply.store);
-        // The fields show the record again, so a value not taken disappears.
+        if (const auto store = ValueFields::applyPedalValue(index, field->text(), partner->text()))
+            togExpressPedalChange(index, *store);
+        // The fields show the record again: a value above 127 shows as the 127 stored, and a
+        // refused one gives way to what the preset holds.
         showPresetData();
     }
     epEditFieldChange = false;

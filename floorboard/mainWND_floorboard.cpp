@@ -49,6 +49,15 @@ void mainWND::setFootButton(int button)
         setupMINIBut();
 }
 
+void mainWND::setCurrentPreset(int preset)
+{
+    if (!isPreset(preset))
+        return;
+    bankNumber = preset / 10;
+    setFootButton(preset % 10);
+    showFCBLEDNumber();
+}
+
 void mainWND::footButton_MouseDown(int index)
 {
     setFootButton(index);

@@ -358,6 +358,9 @@ public:
     // Lights foot button 0-9 and makes bank * 10 + button current; 10 lights none and leaves
     // no preset current. Mirrors into the mini window while it is shown.
     void setFootButton(int button);
+    // Makes preset 0-99 current as the floor board shows it: its bank in the digits and its
+    // foot button lit, so the board always shows the preset an edit changes.
+    void setCurrentPreset(int preset);
     // Bank 0 with foot button 1 lit, the editor cleared and then showing preset 0.
     void selectFirstPreset();
     bool testFootButtonON() const { return litFootButton >= 0; }

@@ -61,11 +61,8 @@ bool mainWND::matrixLB_CellClick(int row, int column, QMouseEvent* event)
     if (event->button() != Qt::LeftButton || (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
         return false;
     const int preset = matrixRowPreset(row);
-    presetNumber = preset;
-    bankNumber = preset / 10;
-    setFootButton(preset % 10);
+    setCurrentPreset(preset);
     handleTapTimeMouse(preset % 10);
-    showFCBLEDNumber();
     showPresetData();
     if (simMode)
         handleSymSend();
@@ -108,9 +105,10 @@ bool mainWND::matrixLB_CellKeyDown(int row, int column, QKeyEvent* event)
     default: return false;
     }
     const MatrixEntry::Cell to = MatrixEntry::move({row, column}, move);
-    // A move into another row makes that preset current, as long as one is current at all.
+    // A move into another row makes that preset current, floor board included, as long as
+    // one is current at all.
     if (to.row != row && hasCurrentPreset())
-        presetNumber = matrixRowPreset(to.row);
+        setCurrentPreset(matrixRowPreset(to.row));
     // The cell left behind is committed first; the next one opens once the editor is gone.
     matrixDelegate->finishEditing();
     QTimer::singleShot(0, this, [this, to] { openMatrixCell(to.row, to.column); });

@@ -145,7 +145,8 @@ bool mainWND::matrixLB_DragReorderRows(int newPosition, int)
     // A drop on the row's own place starts nothing. (The dragged row is the current preset's,
     // made current by the click that started the drag.)
     if (newPosition != matrixDragRow) {
-        presetNumber = newPosition;
+        // The preset that lands there is current once the rows are rewritten; the board shows it.
+        setCurrentPreset(newPosition);
         matrixReorderTimer->start();
         dragCopy = UI::instance().keyboardModifiers().testAnyFlags(Qt::AltModifier | Qt::ControlModifier);
     }
@@ -158,6 +159,10 @@ void mainWND::moveMatrixRow(int from, int to)
     if (from < 0 || from >= rows || to < 0 || to >= rows || from == to)
         return;
     // The row goes with its texts and tags; the selection follows it without making a preset current.
+    // Taking out the row that holds the view's current cell would scroll to its neighbour: the
+    // list stays where the pointer let go.
+    QScrollBar* bar = matrixLB->verticalScrollBar();
+    const int scrolled = bar->value();
     masterBypass = true;
     std::vector<QTableWidgetItem*> cells;
     for (int c = 0; c < matrixLB->columnCount(); ++c)
@@ -170,6 +175,7 @@ void mainWND::moveMatrixRow(int from, int to)
     matrixLB->clearSelection();
     const QModelIndex left = matrixLB->model()->index(to, 0);
     matrixLB->selectionModel()->select(QItemSelection(left, left), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    bar->setValue(scrolled);
     masterBypass = false;
 }
 
@@ -204,7 +210,10 @@ void mainWND::matrixReorder()
     }
     GLOBAL_VARS::gFCB = result.memory;
 
+    // The rebuild starts at the top; the dropped row stays in sight where it was let go.
+    const int scrolled = matrixLB->verticalScrollBar()->value();
     buildDefaultMatrixList(0, GLOBAL_VARS::kPresetCount - 1, true);
+    matrixLB->verticalScrollBar()->setValue(scrolled);
     showPresetData();
     GLOBAL_VARS::gSetWindowModified(this, true);
     notesSaveLB();

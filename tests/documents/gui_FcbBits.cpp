@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,7 +156,7 @@ TEST(FcbBitsImport, StartPointTestAndImport)
     EXPECT_TRUE(GLOBAL_VARS::gMadeNoteChanges) << "imported comments are to be saved";
 }
 
-TEST(FcbBitsImport, CommentsOnlyFromAFileThatHasThemAndNothingOnCancel)
+TEST(FcbBitsImport, CommentsOnlyFromAFileThatHasThemAndNothingOnCancelOrEscape)
 {
     VornHarness h({.withFcb = false, .prepare = {}});
     auto* w = h.open();
@@ -163,27 +164,47 @@ TEST(FcbBitsImport, CommentsOnlyFromAFileThatHasThemAndNothingOnCancel)
     w->setNoteComment(10, QStringLiteral("mine"));
     GLOBAL_VARS::gMadeNoteChanges = false;
     FcbBits::Bits bits;
+    bits.description = QStringLiteral("Plain");
     bits.records = {PresetRecord::kAllOff};
     const QString file = h.home() + QStringLiteral("/plain.fpp");
     writeFile(file, FcbBits::write(bits));
+    // Closes the dialog with its button, or with Escape, which cancels.
     auto press = [](const char* which) {
         return [which](QDialog* d) {
             auto* dialog = dynamic_cast<importWND*>(d);
             EXPECT_NE(dialog, nullptr);
             if (!dialog)
                 return 0;
+            if (QLatin1String(which) == QLatin1String("Escape")) {
+                bool cancelled = false;
+                QObject::connect(dialog, &QDialog::finished, dialog,
+                                 [&cancelled](int result) { cancelled = result == QDialog::Rejected; });
+                // The description only shows the file's text.
+                EXPECT_TRUE(dialog->commentEF->isReadOnly());
+                const QString shown = dialog->commentEF->toPlainText();
+                QTest::keyClicks(dialog->commentEF, QStringLiteral("typed"));
+                QTest::keyClick(dialog->commentEF, Qt::Key_Backspace);
+                EXPECT_EQ(dialog->commentEF->toPlainText(), shown);
+                QTest::keyClick(dialog->commentEF, Qt::Key_Escape);
+                EXPECT_TRUE(cancelled) << "Escape closes the dialog";
+                EXPECT_EQ(dialog->buttonPressed, QStringLiteral("Cancel"));
+                return dialog->result();
+            }
             (QLatin1String(which) == QLatin1String("Import") ? dialog->BTNSave : dialog->BTNCancel)->click();
             return 0;
         };
     };
 
     const auto before = GLOBAL_VARS::gFCB;
-    h.ui.fileAnswers.push_back(file);
-    h.ui.dialogAnswers.push_back(press("Cancel"));
-    GLOBAL_VARS::gSetWindowModified(w, false);
-    w->_FileImportFCBBits_Action();
-    EXPECT_EQ(GLOBAL_VARS::gFCB, before);
-    EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
+    for (const char* way : {"Cancel", "Escape"}) {
+        SCOPED_TRACE(way);
+        h.ui.fileAnswers.push_back(file);
+        h.ui.dialogAnswers.push_back(press(way));
+        GLOBAL_VARS::gSetWindowModified(w, false);
+        w->_FileImportFCBBits_Action();
+        EXPECT_EQ(GLOBAL_VARS::gFCB, before);
+        EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
+    }
 
     h.ui.fileAnswers.push_back(file);
     h.ui.dialogAnswers.push_back(press("Import"));

@@ -206,8 +206,11 @@ TEST_F(Editor, PedalLimitsKeepTheirOrder)
         {1, "200", {0, 100, 0, 127}, {0, 127, 0, 127}, "127"},
         {0, "200", {0, 127, 0, 127}, {0, 127, 0, 127}, "0"},
         {3, "20", {0, 127, 50, 127}, {0, 127, 50, 127}, "127"},   // refused: byte 14 keeps its value
+        // Above 127 reads 127; refused, the field goes back to what the preset holds.
+        {0, "200", {50, 127, 0, 127}, {50, 127, 0, 127}, "50"},
+        {1, "200", {127, 100, 0, 127}, {127, 100, 0, 127}, "100"},
+        {2, "200", {0, 127, 50, 60}, {0, 127, 50, 60}, "50"},
         {2, "49", {0, 127, 50, 60}, {0, 127, 49, 60}, "49"},
-        {2, "200", {0, 127, 50, 60}, {0, 127, 0, 60}, "0"},
     };
     for (auto c : cases) {
         SCOPED_TRACE(testing::Message() << "field " << c.field << " typed " << c.typed);
@@ -222,7 +225,7 @@ TEST_F(Editor, PedalLimitsKeepTheirOrder)
         EXPECT_EQ(w->epValueEF[std::size_t(c.field)]->text(), QString::fromLatin1(c.shown));
         EXPECT_TRUE(GLOBAL_VARS::gMadeChanges) << "every apply marks the document";
     }
-    EXPECT_EQ(w->expressSlider[1]->minimum(), 0);
+    EXPECT_EQ(w->expressSlider[1]->minimum(), 49);
     EXPECT_EQ(w->expressSlider[1]->maximum(), 60);
 }
 
@@ -234,10 +237,9 @@ TEST_F(Editor, FieldKeysAndFocusWithoutTyping)
     focusIn(field);
     EXPECT_EQ(field->selectedText(), QStringLiteral("64"));
     field->setCursorPosition(2);
-    for (auto key : {Qt::Key_A, Qt::Key_Minus, Qt::Key_Period, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Escape,
-                     Qt::Key_Left, Qt::Key_Space})
+    for (auto key : {Qt::Key_A, Qt::Key_Minus, Qt::Key_Period, Qt::Key_Plus, Qt::Key_Escape, Qt::Key_Space})
         QTest::keyClick(field, key);
-    EXPECT_EQ(field->text(), QStringLiteral("64")) << "only digits reach a value field";
+    EXPECT_EQ(field->text(), QStringLiteral("64")) << "only digits are typed into a value field";
     focusOut(field);
     QLineEdit* pedal = w->epValueEF[0];
     focusIn(pedal);
@@ -252,6 +254,48 @@ TEST_F(Editor, FieldKeysAndFocusWithoutTyping)
     EXPECT_EQ(byteOf(12, 6), 0xC0);
     focusOut(field);
     EXPECT_EQ(byteOf(12, 6), 0x80 | 12);
+}
+
+TEST_F(Editor, EditingKeysWorkInTheValueFields)
+{
+    using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    const Qt::KeyboardModifiers none;
+    struct {
+        const char* what;
+        bool pedal; // control-change value 1 ("64", byte 6) or pedal B maximum ("100", byte 14)
+        Keys keys;  // after the focus has selected the whole text
+        const char* text;
+    } cases[] = {
+        {"Backspace over the selection", false, {{Qt::Key_Backspace, none}}, ""},
+        {"End, Backspace", false, {{Qt::Key_End, none}, {Qt::Key_Backspace, none}}, "6"},
+        {"Home, Delete", false, {{Qt::Key_Home, none}, {Qt::Key_Delete, none}}, "4"},
+        {"End, Left, Backspace", false, {{Qt::Key_End, none}, {Qt::Key_Left, none}, {Qt::Key_Backspace, none}}, "4"},
+        {"Home, Right, Delete", false, {{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_Delete, none}}, "6"},
+        {"Shift-Right selects", false, {{Qt::Key_Home, none}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_9, none}},
+         "94"},
+        {"Shift-Home selects", false, {{Qt::Key_End, none}, {Qt::Key_Home, Qt::ShiftModifier}, {Qt::Key_7, none}}, "7"},
+        {"Ctrl-A selects all", false, {{Qt::Key_End, none}, {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_5, none}}, "5"},
+        {"pedal field, End, Backspace", true, {{Qt::Key_End, none}, {Qt::Key_Backspace, none}}, "10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setPresetRecord(12, kKnown);
+        byteOf(12, 12) = 0x0C; // pedal B on, so its fields take keys
+        show(12);
+        GLOBAL_VARS::gMadeChanges = false;
+        QLineEdit* field = c.pedal ? w->epValueEF[3] : w->ccValueEF[0];
+        focusIn(field);
+        field->selectAll();
+        for (const auto& [key, held] : c.keys)
+            QTest::keyClick(field, key, held);
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.text));
+        // The edited text is applied as typed digits are.
+        QTest::keyClick(field, Qt::Key_Return);
+        const int value = QString::fromLatin1(c.text).toInt();
+        EXPECT_EQ(int(byteOf(12, c.pedal ? 14 : 6)), c.pedal ? value : 0x80 | value);
+        EXPECT_TRUE(GLOBAL_VARS::gMadeChanges);
+        focusOut(field);
+    }
 }
 
 TEST_F(Editor, PastedNegativeOrFractionalValuesStayInRange)

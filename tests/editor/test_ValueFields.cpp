@@ -46,36 +46,40 @@ TEST(ValueFields, PedalMinimumStaysBelowItsMaximum)
         int index;
         const char* own;
         const char* partner;
-        int store; // -1: nothing stored
-        const char* shown; // nullptr: the field keeps its text
+        int store; // -1: refused, nothing stored (the field shows the record again)
     } cases[] = {
         // minimum fields (0, 2) against their maximum
-        {0, "10", "100", 10, nullptr},
-        {0, "99", "100", 99, nullptr},
-        {0, "100", "100", -1, "0"},   // equal fails
-        {0, "120", "100", -1, "0"},
-        {0, "200", "100", 0, "0"},    // above the range: 127 fails, the 0 it leaves is stored
-        {2, "200", "127", 0, "0"},
-        {2, "-20", "50", 0, nullptr}, // a pasted minus reads 0
+        {0, "10", "100", 10},
+        {0, "99", "100", 99},
+        {0, "100", "100", -1},   // equal fails
+        {0, "120", "100", -1},
+        {0, "200", "100", -1},   // above the range reads 127, which fails
+        {2, "200", "127", -1},
+        {2, "-20", "50", 0},     // a pasted minus reads 0
         // maximum fields (1, 3) against their minimum
-        {1, "100", "0", 100, nullptr},
-        {1, "50", "50", -1, "127"},
-        {3, "20", "50", -1, "127"},
-        {1, "200", "0", 127, "127"},  // above the range: 127 passes and is stored
-        {3, "200", "127", 127, "127"},// 127 fails against 127; the 127 left is stored
-        {3, "12.5", "3", 12, nullptr},
+        {1, "100", "0", 100},
+        {1, "50", "50", -1},
+        {3, "20", "50", -1},
+        {1, "200", "0", 127},    // above the range: 127 passes and is stored
+        {3, "200", "127", -1},   // 127 fails against 127
+        {3, "12.5", "3", 12},
     };
     for (auto c : cases) {
-        const auto apply = ValueFields::applyPedalValue(c.index, QString::fromLatin1(c.own),
+        const auto store = ValueFields::applyPedalValue(c.index, QString::fromLatin1(c.own),
                                                         QString::fromLatin1(c.partner));
         SCOPED_TRACE(testing::Message() << c.index << " " << c.own << " vs " << c.partner);
-        EXPECT_EQ(apply.store.value_or(-1), c.store);
-        ASSERT_EQ(apply.fieldText.has_value(), c.shown != nullptr);
-        if (c.shown) {
-            EXPECT_EQ(*apply.fieldText, QString::fromLatin1(c.shown));
-        }
-        if (apply.store) { // never a status byte
-            EXPECT_LE(*apply.store, 127);
+        EXPECT_EQ(store.value_or(-1), c.store);
+        if (store) { // never a status byte
+            EXPECT_LE(*store, 127);
         }
     }
+}
+
+TEST(ValueFields, EditingKeysReachAField)
+{
+    for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down,
+                        Qt::Key_Home, Qt::Key_End})
+        EXPECT_TRUE(ValueFields::isEditingKey(key)) << key;
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_Minus, Qt::Key_Space, Qt::Key_Escape, Qt::Key_Insert, Qt::Key_PageUp})
+        EXPECT_FALSE(ValueFields::isEditingKey(key)) << key;
 }

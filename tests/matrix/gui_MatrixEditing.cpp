@@ -242,6 +242,7 @@ TEST_F(MatrixEditing, TabShiftTabAndReturnMoveTheEditor)
         {99, 5, Qt::Key_Return, {}, 0, 5},   {3, 10, Qt::Key_Tab, {}, 3, 12},
         {3, 4, Qt::Key_Tab, {}, 3, 5},       {98, 17, Qt::Key_Tab, {}, 99, 1},
         {98, 9, Qt::Key_Return, {}, 99, 9},  {98, 1, Qt::Key_Backtab, Qt::ShiftModifier, 97, 17},
+        {4, 7, Qt::Key_Return, {}, 5, 7},    {9, 17, Qt::Key_Tab, {}, 10, 1},
     };
     for (auto c : cases) {
         SCOPED_TRACE(testing::Message() << c.row << "," << c.column << " key " << c.key);
@@ -254,7 +255,10 @@ TEST_F(MatrixEditing, TabShiftTabAndReturnMoveTheEditor)
         EXPECT_EQ(w->matrixDelegate->editingIndex().column(), c.toColumn);
         EXPECT_TRUE(w->editingCell);
         if (c.toRow != c.row) {
+            // The floor board shows the preset an edit now changes: its bank and foot button.
             EXPECT_EQ(w->presetNumber, c.toRow);
+            EXPECT_EQ(w->bankNumber, c.toRow / 10);
+            EXPECT_EQ(w->litFootButton, c.toRow % 10);
         }
         w->matrixDelegate->finishEditing();
         settle();

@@ -14,12 +14,15 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
-void mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+void mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers held = Qt::NoModifier)
 {
     QMouseEvent e(type, at, target->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  buttons, Qt::NoModifier);
+                  buttons, held);
     QApplication::sendEvent(target, &e);
 }
 
@@ -48,14 +51,15 @@ struct Reorder : testing::Test {
     {
         return w->matrixLB->visualRect(w->matrixLB->model()->index(row, column)).center();
     }
-    // Press on a cell, drag to another row and let go there.
-    void drag(int fromRow, int column, int toRow)
+    // Press on a cell (with the keys held), drag to another row and let go there.
+    void drag(int fromRow, int column, int toRow, Qt::KeyboardModifiers held = Qt::NoModifier)
     {
         QWidget* v = w->matrixLB->viewport();
-        mouse(v, QEvent::MouseButtonPress, cell(fromRow, column), Qt::LeftButton);
-        mouse(v, QEvent::MouseMove, cell(fromRow, column) + QPoint(QApplication::startDragDistance() + 1, 0), Qt::LeftButton);
-        mouse(v, QEvent::MouseMove, cell(toRow, column), Qt::LeftButton);
-        mouse(v, QEvent::MouseButtonRelease, cell(toRow, column), Qt::NoButton);
+        mouse(v, QEvent::MouseButtonPress, cell(fromRow, column), Qt::LeftButton, held);
+        mouse(v, QEvent::MouseMove, cell(fromRow, column) + QPoint(QApplication::startDragDistance() + 1, 0),
+              Qt::LeftButton, held);
+        mouse(v, QEvent::MouseMove, cell(toRow, column), Qt::LeftButton, held);
+        mouse(v, QEvent::MouseButtonRelease, cell(toRow, column), Qt::NoButton, held);
     }
     bool holds(int position, int preset)
     {
@@ -92,8 +96,9 @@ TEST_F(Reorder, DragByTheLabelMovesThePresetAndItsComment)
         EXPECT_EQ(w->matrixRowPreset(i), i) << "rows back in preset order";
     EXPECT_TRUE(GLOBAL_VARS::gMadeChanges);
     EXPECT_TRUE(GLOBAL_VARS::gMadeNoteChanges) << "unnamed comments are marked to be saved";
-    // The editor shows the preset at the drop position; the foot button keeps the old one.
-    EXPECT_EQ(w->litFootButton, 2);
+    // The dropped preset is current at its new place: editor, mark, bank and foot button.
+    EXPECT_EQ(w->bankNumber, 0);
+    EXPECT_EQ(w->litFootButton, 5);
     EXPECT_TRUE(w->matrixLB->selectionModel()->isRowSelected(5, {}));
     EXPECT_EQ(w->pcPU[0]->currentIndex(), 2);
     EXPECT_EQ(cellAt(w->notesLB, 99, 1)->text(), QStringLiteral("Untitled")) << "the link name stays";
@@ -135,13 +140,18 @@ TEST_F(Reorder, CtrlOrAltAtTheDropCopies)
 
 TEST_F(Reorder, OtherDragsChangeNothing)
 {
+    // Rows are dragged by a plain press on their label only: Ctrl and Shift presses select.
     struct {
         const char* what;
         int from, column, to;
-    } cases[] = {{"from a value cell", 2, 3, 6}, {"onto its own row", 4, 0, 4}};
+        Qt::KeyboardModifiers held;
+    } cases[] = {{"from a value cell", 2, 3, 6, Qt::NoModifier},
+                 {"Ctrl-press on a label", 2, 0, 6, Qt::ControlModifier},
+                 {"Shift-press on a label", 3, 0, 8, Qt::ShiftModifier},
+                 {"onto its own row", 4, 0, 4, Qt::NoModifier}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        drag(c.from, c.column, c.to);
+        drag(c.from, c.column, c.to, c.held);
         EXPECT_FALSE(w->matrixReorderTimer->isActive());
         for (int i = 0; i < 100; ++i)
             EXPECT_EQ(w->matrixRowPreset(i), i);
@@ -161,16 +171,22 @@ TEST_F(Reorder, ADragHeldNearAnEdgeScrollsTheListSoThePresetTravelsPastTheRowsIn
     QScrollBar* bar = w->matrixLB->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0) << "the list must hold more rows than it shows";
     const int height = v->height();
+    // The band that scrolls is one row high inside each edge.
+    const int band = w->matrixLB->rowHeight(0);
     struct Case {
         const char* what;
         int from;
         int startScroll; // 0 top, 1 bottom
         int nearEdgeY;   // where the pointer is held
         int pastEdgeY;
+        int releaseY;    // where it lets go: past an edge, the drop goes to the row in sight there
         int direction;   // +1 down, -1 up
     } cases[] = {
-        {"down", 2, 0, height - 2, height + 30, 1},
-        {"up", 97, 1, 1, -30, -1},
+        {"down", 2, 0, height - 2, height + 30, height - 2, 1},
+        {"down, held at the band's inner end, let go below the list", 2, 0, height - band, height + 30,
+         height + 30, 1},
+        {"up, let go above the list", 97, 1, 1, -30, -30, -1},
+        {"up, held at the band's inner end", 97, 1, band - 1, -30, band - 1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,15 +225,23 @@ TEST_F(Reorder, ADragHeldNearAnEdgeScrollsTheListSoThePresetTravelsPastTheRowsIn
         }
         EXPECT_EQ(bar->value(), c.direction > 0 ? bar->maximum() : 0);
 
-        const int target = w->matrixLB->rowAt(c.nearEdgeY);
+        const int target = w->matrixLB->rowAt(std::clamp(c.releaseY, 0, height - 1));
         ASSERT_GE(target, 0);
         EXPECT_TRUE(c.direction > 0 ? target > lastInSight : target < firstInSight)
             << "the drop row " << target << " was out of sight when the drag began";
-        mouse(v, QEvent::MouseButtonRelease, near, Qt::NoButton);
+        const int scrolled = bar->value();
+        mouse(v, QEvent::MouseButtonRelease, QPoint(start.x(), c.releaseY), Qt::NoButton);
         EXPECT_FALSE(w->matrixDragScrollTimer->isActive()) << "the drop ends the scrolling";
+        EXPECT_EQ(bar->value(), scrolled) << "the moved row stays under the pointer";
         ASSERT_TRUE(w->matrixReorderTimer->isActive());
         EXPECT_EQ(w->presetNumber, target);
         w->matrixReorderTimer_Action();
         EXPECT_TRUE(holds(target, c.from));
+        // The list stays where the drop left it, with the dropped preset in sight.
+        EXPECT_EQ(bar->value(), scrolled);
+        EXPECT_LE(w->matrixLB->rowAt(0), target);
+        EXPECT_GE(w->matrixLB->rowAt(height - 1), target);
+        EXPECT_EQ(w->litFootButton, target % 10);
+        EXPECT_EQ(w->bankNumber, target / 10);
     }
 }
