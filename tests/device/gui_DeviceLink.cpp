@@ -4,11 +4,14 @@
 #include "app/GLOBAL_VARS.h"
 #include "device/DefaultImage.h"
 #include "device/introWND.h"
+#include "app/DataFolders.h"
+#include "documents/CommentsLink.h"
 #include "tests/support/TableCell.h"
 #include "tests/support/VornHarness.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QSlider>
 #include <QTableWidget>
@@ -403,4 +406,74 @@ TEST(DeviceLink, TheEndOfAPollingRunArmsTheQuietUpdateCheck)
             EXPECT_TRUE(h.ui.boxes.empty()); // a quiet check says nothing
         }
     }
+}
+
+TEST(DeviceLink, ADumpArrivingDuringASendLeavesSendAndSyncOffUntilItsEnd)
+{
+    VornHarness h;
+    h.fcb->fillMemory(4);
+    auto* w = h.open();
+    h.tick();
+    h.deliver();
+    GLOBAL_VARS::gSYSEXSendStyle = 1;
+    h.ui.boxAnswers.push_back(0); // "Send"
+    w->butSendSysex_Action();
+    bool pushed = false;
+    h.finishSend([&] {
+        if (!std::exchange(pushed, true)) {
+            h.fcb->fillMemory(9); // another memory than the one being sent
+            h.fcb->pushDump();
+            h.deliver();
+        }
+        EXPECT_FALSE(w->butSendSysex->isEnabled());
+        EXPECT_FALSE(w->butSync->isEnabled());
+    });
+    ASSERT_TRUE(pushed);
+    EXPECT_TRUE(std::equal(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), h.fcb->presets().begin()));
+    EXPECT_TRUE(w->butSendSysex->isEnabled());
+    EXPECT_TRUE(w->butSync->isEnabled());
+}
+
+TEST(DeviceLink, AQuitDuringASendClosesVornWhenTheSendEnds)
+{
+    VornHarness h;
+    auto* w = h.open();
+    h.tick();
+    h.deliver();
+    QPointer<mainWND> window(w);
+    GLOBAL_VARS::gSYSEXSendStyle = 1;
+    h.ui.boxAnswers.push_back(0); // "Send"
+    w->butSendSysex_Action();
+    bool quit = false;
+    h.finishSend([&] {
+        if (!std::exchange(quit, true)) {
+            w->close();
+            EXPECT_TRUE(w->isVisible()) << "closed under a half-sent dump";
+        }
+    });
+    EXPECT_EQ(h.fcb->receivedDumps().size(), 1u);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+}
+
+TEST(DeviceLink, AReceivedDumpBringsTheCommentsFileItsPresetsLink)
+{
+    VornHarness h;
+    h.fcb->fillMemory(4);
+    auto record = std::span<std::uint8_t, 16>(h.fcb->presets().data() + 16 * CommentsLink::kLinkPreset, 16);
+    std::copy(PresetRecord::kAllOff.begin(), PresetRecord::kAllOff.end(), record.begin());
+    CommentsLink::embed(record, QStringLiteral("Gig"));
+    auto* w = h.open();
+    const QString folder = DataFolders::folder(DataFolders::kComments);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(folder + QStringLiteral("/Gig"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Clean\nCrunch\n");
+    file.close();
+    h.tick();
+    h.deliver();
+    EXPECT_EQ(GLOBAL_VARS::gNotesFileName, QStringLiteral("Gig"));
+    EXPECT_EQ(w->noteComment(0), QStringLiteral("Clean"));
+    EXPECT_EQ(w->noteComment(1), QStringLiteral("Crunch"));
 }

@@ -384,3 +384,24 @@ TEST(LinkAlone, ThePollingTickWaitsWhileALinkBoxIsOpen)
     EXPECT_EQ(rig.status, QStringLiteral("No FCB1010 found"));
     rig.ui.onBox = nullptr;
 }
+
+TEST(LinkAlone, RequestsAskedBeforeASendGoOutBeforeItsFirstBlockAndNoneUnderIt)
+{
+    LinkRig rig;
+    GLOBAL_VARS::gSYSEXSendStyle = 1;
+    rig.net->setSysexPolls(3); // a request stays on the wire a while
+    rig.link.sendGetCurrentPreset(); // on the wire when the send starts
+    rig.link.sendIdentifyFirmware(); // waiting behind it
+    rig.link.SendSysexToFCB(dumpToSend(rig, 2));
+    bool asked = false;
+    runSend(rig.link, [&] {
+        // Asked once the send's blocks go out: after the last of them.
+        if (rig.net->sysexSends().back().data.size() == 255 && !std::exchange(asked, true))
+            rig.link.sendIdentifyFirmware();
+    });
+    completeWire(rig.link);
+    std::vector<int> sizes;
+    for (const auto& s : rig.net->sysexSends())
+        sizes.push_back(static_cast<int>(s.data.size()));
+    EXPECT_EQ(sizes, (std::vector<int>{8, 8, 255, 255, 255, 255, 255, 255, 255, 255, 255, 57, 8}));
+}

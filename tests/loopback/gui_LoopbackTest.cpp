@@ -265,6 +265,31 @@ TEST(LoopbackTest, BlockStyleSendsEighteenBlocksWithPausesThenTheRest)
         EXPECT_EQ(s.destination, rig.cable->destination());
 }
 
+TEST(LoopbackTest, EachSendStyleCutsTheMessageItsOwnWay)
+{
+    struct Case {
+        int style;
+        std::size_t pieces;
+        int pieceSize; // of every piece but the last
+        int lastSize;
+    } cases[] = {{0, 1, 2352, 2352}, {1, 19, 128, 48}, {2, 2352, 1, 1}, {3, 784, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style);
+        LoopRig rig;
+        GLOBAL_VARS::gSYSEXSendStyle = c.style;
+        rig.withWindow([&](loopbackWND& lw) {
+            rig.h.net->clearRecords();
+            lw.sendBTN->click();
+            rig.h.finishSend();
+        });
+        const auto& sends = rig.h.net->sysexSends();
+        ASSERT_EQ(sends.size(), c.pieces);
+        for (std::size_t k = 0; k + 1 < sends.size(); ++k)
+            ASSERT_EQ(sends[k].data.size(), c.pieceSize) << k;
+        EXPECT_EQ(sends.back().data.size(), c.lastSize);
+    }
+}
+
 TEST(LoopbackTest, RefusingOutputShowsTheErrorBox)
 {
     constexpr int kCode = -10833;
