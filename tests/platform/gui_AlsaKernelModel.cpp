@@ -337,15 +337,14 @@ TEST_F(AlsaKernelModel, AStallShorterThanTwoSecondsIsWaitedOutAndALongerOneFails
 
 TEST_F(AlsaKernelModel, AChannelMessageRefusedForAFullInputIsSentAfterReadingIt)
 {
-    // Our own echoes through Midi Through fill our input while nothing reads it.
+    // Our own echoes through Midi Through fill our input while one list of messages goes out.
     const MidiEndpointRef through = AlsaMidiService::refOf(FakeSequencerKernel::kThroughClient, 0);
     ASSERT_EQ(service.connectSource(in, through), MidiError::NoError);
     const int messages = AlsaMidiService::kInputPoolCells + 100;
-    int refused = 0;
+    MidiPacketList list;
     for (int k = 0; k < messages; ++k)
-        if (service.send(out, through, {MidiPacket{0, {0xC0, static_cast<std::uint8_t>(k & 0x7F)}}}) != MidiError::NoError)
-            ++refused;
-    EXPECT_EQ(refused, 0);
+        list.push_back(MidiPacket{0, {0xC0, static_cast<std::uint8_t>(k & 0x7F)}});
+    EXPECT_EQ(service.send(out, through, list), MidiError::NoError);
     for (int k = 0; k < 5; ++k)
         QCoreApplication::processEvents();
     EXPECT_EQ(received.size(), 2 * messages) << "every echo was read";
