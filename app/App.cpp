@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "VornVersion.h"
+#include "app/DataCheck.h"
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
 #include "app/WholeFile.h"
@@ -32,7 +33,12 @@ App::App(int& argc, char** argv)
 void App::Event_Open()
 {
     GLOBAL_VARS::gFoundFCB1010 = false;
-    // Reported once, at start; what failed is tried again at the next start.
-    if (const QStringList problems = GLOBAL_VARS::gSetupSupportFolders(); !problems.isEmpty())
+    // Reported once, at start, in one box; what failed is tried again at the next start.
+    QStringList problems = GLOBAL_VARS::gSetupSupportFolders();
+    // A damaged install is named rather than shown as made-up presets or empty buttons.
+    if (const QString damaged = DataCheck::startMessage(DataCheck::checkAtStart(Paths::resourcesFolder()));
+        !damaged.isEmpty())
+        problems << damaged;
+    if (!problems.isEmpty())
         UI::message(nullptr, problems.join(QLatin1Char('\n')));
 }
