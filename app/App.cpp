@@ -3,6 +3,7 @@
 #include "VornVersion.h"
 #include "app/DataCheck.h"
 #include "app/DataFolders.h"
+#include "app/FileIconEngine.h"
 #include "app/GLOBAL_VARS.h"
 #include "app/WholeFile.h"
 #include "platform/Paths.h"
@@ -23,11 +24,12 @@ App::App(int& argc, char** argv)
     setQuitOnLastWindowClosed(true);
     // Ties the windows to the desktop entry, whose icon and name the desktop then shows.
     setDesktopFileName(QStringLiteral(VORN_APP_ID));
-    QIcon icon;
+    // Every size, each decoded only when the desktop asks for it, not before the first window.
+    std::map<int, QString> files;
     const QDir data(Paths::resourcesFolder());
     for (const int size : Paths::kIconSizes)
-        icon.addFile(data.filePath(Paths::iconFile(size)), QSize(size, size));
-    setWindowIcon(icon);
+        files[size] = data.filePath(Paths::iconFile(size));
+    setWindowIcon(QIcon(new FileIconEngine(std::move(files))));
 }
 
 void App::Event_Open()
