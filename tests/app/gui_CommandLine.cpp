@@ -4,10 +4,10 @@
 #include "app/DataFolders.h"
 #include "app/Pictures.h"
 #include "device/DefaultImage.h"
+#include "tests/support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,8 +16,6 @@
 #include <functional>
 
 namespace {
-
-const QString kSource = QStringLiteral(VORN_SOURCE_DIR);
 
 QString builtProgram() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vorn")); }
 
@@ -48,17 +46,6 @@ Finished run(const QString& program, const QStringList& arguments, bool display)
     return r;
 }
 
-bool copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(file));
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(file, target))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -88,11 +75,10 @@ TEST(CommandLine, CheckDataExitsNonZeroOnAMissingOrSpoiltFile)
         QTemporaryDir prefix;
         ASSERT_TRUE(prefix.isValid());
         const QString program = prefix.filePath(QStringLiteral("bin/vorn"));
-        const QString data = prefix.filePath(QStringLiteral("share/vorn"));
         ASSERT_TRUE(QDir().mkpath(prefix.filePath(QStringLiteral("bin"))));
         ASSERT_TRUE(QFile::copy(builtProgram(), program));
-        ASSERT_TRUE(copyTree(kSource + QStringLiteral("/Resources"), data));
-        ASSERT_TRUE(copyTree(kSource + QStringLiteral("/Help"), data + QStringLiteral("/Help")));
+        const QString data = installData(prefix.path());
+        ASSERT_FALSE(data.isEmpty());
         const QString spoilt = QDir(data).filePath(c.file);
         if (c.spoil) {
             ASSERT_TRUE(c.spoil(spoilt));

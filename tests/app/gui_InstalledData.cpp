@@ -8,10 +8,10 @@
 #include "app/Pictures.h"
 #include "device/DefaultImage.h"
 #include "platform/Paths.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
@@ -24,18 +24,6 @@ namespace {
 
 const QString kSource = QStringLiteral(VORN_SOURCE_DIR);
 
-// Copies every file below from into to, keeping the folders.
-bool copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(file));
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(file, target))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -140,9 +128,8 @@ TEST(InstalledData, TheCheckNamesEachFileThatIsMissingOrSpoilt)
         SCOPED_TRACE(c.what);
         QTemporaryDir prefix;
         ASSERT_TRUE(prefix.isValid());
-        const QString data = prefix.filePath(QStringLiteral("share/vorn"));
-        ASSERT_TRUE(copyTree(kSource + QStringLiteral("/Resources"), data));
-        ASSERT_TRUE(copyTree(kSource + QStringLiteral("/Help"), data + QStringLiteral("/Help")));
+        const QString data = installData(prefix.path());
+        ASSERT_FALSE(data.isEmpty());
         ASSERT_EQ(DataCheck::check(data, data + QStringLiteral("/Help")), QList<DataCheck::Problem>());
         const QString path = QDir(data).filePath(c.file);
         ASSERT_TRUE(c.spoil(path));

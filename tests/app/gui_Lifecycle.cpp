@@ -46,10 +46,11 @@ TEST(Lifecycle, FirstStartShowsTheDefaultDataAndPolls)
 TEST(Lifecycle, ADamagedInstallIsNamedAtStartAndMakesUpNoPresets)
 {
     VornHarness h({.withFcb = false, .prepare = {}});
-    QTemporaryDir data;
-    ASSERT_TRUE(data.isValid());
-    for (const QString& file : QDir(QStringLiteral(VORN_SOURCE_DIR "/Resources")).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VORN_SOURCE_DIR "/Resources/") + file, data.filePath(file)));
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const QString dataFolder = installData(prefix.path());
+    ASSERT_FALSE(dataFolder.isEmpty());
+    const QDir data(dataFolder);
     const QString image = data.filePath(QStringLiteral("BHNewDefault"));
     const QString picture = data.filePath(QStringLiteral("butUP.png"));
     ASSERT_TRUE(QFile::resize(image, 100));
