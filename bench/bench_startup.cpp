@@ -2,8 +2,9 @@
 // side with a bare Qt program that shows one empty window of the same size. Each iteration starts a
 // fresh process, so dynamic linking, the application object (with the window icon), the data-folder
 // tree and the main window are all counted; both run offscreen.
-// Goal: Vorn's first window within 3x of the bare one. For a count of instructions, run one child
-// under callgrind:
+// Goal: start-up does no work the first window does not need (the window icon's files, for one, are
+// read when the desktop asks for a size); compare both figures before and after a change to start-up.
+// Wall time on a shared machine is noisy: for a count of instructions, run one child under callgrind:
 //   valgrind --tool=callgrind build/bin/vorn_bench_startup --first-window=vorn
 //   valgrind --tool=callgrind build/bin/vorn_bench_startup --first-window=bare
 
