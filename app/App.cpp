@@ -1,7 +1,9 @@
 #include "app/App.h"
 
 #include "VornVersion.h"
+#include "app/DataCheck.h"
 #include "app/DataFolders.h"
+#include "app/FileIconEngine.h"
 #include "app/GLOBAL_VARS.h"
 #include "app/WholeFile.h"
 #include "platform/Paths.h"
@@ -22,17 +24,23 @@ App::App(int& argc, char** argv)
     setQuitOnLastWindowClosed(true);
     // Ties the windows to the desktop entry, whose icon and name the desktop then shows.
     setDesktopFileName(QStringLiteral(VORN_APP_ID));
-    QIcon icon;
+    // Every size, each decoded only when the desktop asks for it, not before the first window.
+    std::map<int, QString> files;
     const QDir data(Paths::resourcesFolder());
     for (const int size : Paths::kIconSizes)
-        icon.addFile(data.filePath(Paths::iconFile(size)), QSize(size, size));
-    setWindowIcon(icon);
+        files[size] = data.filePath(Paths::iconFile(size));
+    setWindowIcon(QIcon(new FileIconEngine(std::move(files))));
 }
 
 void App::Event_Open()
 {
     GLOBAL_VARS::gFoundFCB1010 = false;
-    // Reported once, at start; what failed is tried again at the next start.
-    if (const QStringList problems = GLOBAL_VARS::gSetupSupportFolders(); !problems.isEmpty())
+    // Reported once, at start, in one box; what failed is tried again at the next start.
+    QStringList problems = GLOBAL_VARS::gSetupSupportFolders();
+    // A damaged install is named rather than shown as made-up presets or empty buttons.
+    if (const QString damaged = DataCheck::startMessage(DataCheck::checkAtStart(Paths::resourcesFolder()));
+        !damaged.isEmpty())
+        problems << damaged;
+    if (!problems.isEmpty())
         UI::message(nullptr, problems.join(QLatin1Char('\n')));
 }

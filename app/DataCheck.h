@@ -1,19 +1,38 @@
 #pragma once
-// Whether the program's bundled files are where it looks for them: every picture, built-in list,
-// the default preset image, the desktop icons and the help page. `vorn --check-data` runs it, so an
-// install can be checked without a display or a pedalboard.
+// Whether the program's bundled files are where it looks for them and whole: every picture, built-in
+// list, the default preset image, the desktop icons and the help page. `vorn --check-data` checks them
+// all, so an install can be checked without a display or a pedalboard; at start the program checks the
+// files its window cannot do without, and says which are missing or damaged.
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 namespace DataCheck {
 
-// The path of each file a program with these two folders would look for and not find whole
-// (absent, empty, or a picture that does not load), in a fixed order; empty when nothing is missing.
-QStringList missing(const QString& dataFolder, const QString& helpFolder);
+// One file that is not as the program needs it.
+struct Problem {
+    QString path;
+    QString fault; // what is wrong with the file; empty when it is not there at all
+    bool operator==(const Problem&) const = default;
+};
 
-// Checks this program's own folders: names each missing file on stderr, or says on stdout where it
-// found everything. Returns the process's exit code: 0 when nothing is missing.
+// Every file, each read whole: the pictures and icons decoded at the size they are drawn at, the
+// built-in lists line by line, the default preset image at its size, the help page from its first to
+// its last tag. In a fixed order; empty when every file is whole.
+QList<Problem> check(const QString& dataFolder, const QString& helpFolder);
+
+// What the first window needs, checked without decoding anything: the default preset image at its size
+// and each picture's header (a picture, of the size it is drawn at).
+QList<Problem> checkAtStart(const QString& dataFolder);
+
+// "<path> is missing" or "<path> is damaged: <fault>".
+QString describe(const Problem& problem);
+
+// The box shown at start for what checkAtStart found; empty when it found nothing.
+QString startMessage(const QList<Problem>& problems);
+
+// Checks this program's own folders: names each problem on stderr, or says on stdout where it found
+// everything. Returns the process's exit code: 0 when every file is whole, 1 otherwise.
 int run();
 
 } // namespace DataCheck

@@ -6,7 +6,19 @@
 
 namespace WholeFile {
 
-void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+namespace {
+// The write that crossed the limit fails with EFBIG all the same; there is nothing to do here.
+void fileSizeExceeded(int) {}
+} // namespace
+
+void ignoreFileSizeSignal()
+{
+    struct sigaction action {};
+    action.sa_handler = fileSizeExceeded;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGXFSZ, &action, nullptr);
+}
 
 QString write(const QString& path, const QByteArray& bytes)
 {

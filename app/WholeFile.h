@@ -12,6 +12,9 @@ QString write(const QString& path, const QByteArray& bytes);
 
 // Lets a write past the file-size limit (ulimit -f) fail with its reason, "File too large", as
 // a full disk does, instead of the kernel's signal ending the program with every unsaved edit.
+// The signal is caught by a handler that does nothing rather than ignored: an ignored signal stays
+// ignored in every program started from here (the browser, the mail program), a caught one is back
+// at its default there, since starting a program resets what was caught.
 // Called once at start, before the first file is written.
 void ignoreFileSizeSignal();
 

@@ -20,17 +20,22 @@ Cache& cache()
     static Cache c;
     return c;
 }
+
+// Every preset of a memory-sized block at rest: every element off.
+void restAll(std::uint8_t* memory)
+{
+    for (int p = 0; p < GLOBAL_VARS::kPresetCount; ++p)
+        std::copy(PresetRecord::kAllOff.begin(), PresetRecord::kAllOff.end(), memory + p * GLOBAL_VARS::kRecordSize);
+}
 } // namespace
 
 QByteArray make()
 {
     QByteArray image(GLOBAL_VARS::kMemorySize, '\0');
     auto* out = reinterpret_cast<std::uint8_t*>(image.data());
-    for (int p = 0; p < GLOBAL_VARS::kPresetCount; ++p) {
+    restAll(out);
+    for (int p = 0; p < GLOBAL_VARS::kPresetCount - 1; ++p) {
         std::uint8_t* r = out + p * GLOBAL_VARS::kRecordSize;
-        std::copy(PresetRecord::kAllOff.begin(), PresetRecord::kAllOff.end(), r);
-        if (p == GLOBAL_VARS::kPresetCount - 1)
-            continue;
         r[PresetRecord::PC1] = static_cast<std::uint8_t>(p); // on, program p (shown p + 1)
         r[PresetRecord::PedalAController] = 7;
         r[PresetRecord::PedalBController] = 11;
@@ -47,6 +52,8 @@ QByteArray BHNewDefault()
         if (file.open(QIODevice::ReadOnly)) {
             ++c.reads;
             c.bytes = file.readAll();
+            if (!isWhole(c.bytes))
+                c.bytes.clear();
         }
     }
     return c.bytes;
@@ -56,10 +63,16 @@ int readCount() { return cache().reads; }
 
 void resetForTests() { cache() = Cache{}; }
 
+bool isWhole(const QByteArray& image) { return image.size() == GLOBAL_VARS::kMemorySize; }
+
 void copyIntoMemory(const QByteArray& image)
 {
-    const auto n = std::min<qsizetype>(image.size(), GLOBAL_VARS::kMemorySize);
-    std::copy_n(reinterpret_cast<const std::uint8_t*>(image.constData()), n, GLOBAL_VARS::gFCB.begin());
+    if (isWhole(image)) {
+        std::copy_n(reinterpret_cast<const std::uint8_t*>(image.constData()), GLOBAL_VARS::kMemorySize,
+                    GLOBAL_VARS::gFCB.begin());
+        return;
+    }
+    restAll(GLOBAL_VARS::gFCB.data());
 }
 
 } // namespace DefaultImage

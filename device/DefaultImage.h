@@ -13,14 +13,18 @@ constexpr const char* kFileName = "BHNewDefault";
 // since it carries the comments link.
 QByteArray make();
 
-// The image from the Resources folder, read at most once per run; empty when it cannot be read.
+// A whole image: one record for each of the 100 presets, nothing more or less.
+bool isWhole(const QByteArray& image);
+
+// The image from the Resources folder, read at most once per run; empty when it cannot be read or
+// is not whole, so no preset is ever made up from a part of it.
 QByteArray BHNewDefault();
 // How often the file has been read this run (tests), and a fresh start of the once-per-run read.
 int readCount();
 void resetForTests();
 
-// Copies the image to the start of the preset memory; bytes beyond the image keep their value,
-// and an image longer than the memory is cut to it.
+// Copies a whole image into the preset memory. Without one every element of every preset is
+// switched off, so the memory shows nothing that neither the image nor the user put there.
 void copyIntoMemory(const QByteArray& image);
 
 } // namespace DefaultImage

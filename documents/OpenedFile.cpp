@@ -1,6 +1,7 @@
 #include "documents/OpenedFile.h"
 
 #include "device/DumpCodec.h"
+#include "device/FcbProtocol.h"
 
 #include <algorithm>
 
@@ -17,6 +18,11 @@ Kind judge(std::span<const std::uint8_t> bytes)
         if (size < static_cast<std::size_t>(DumpCodec::kMinReadable))
             return Kind::Refused; // cut short: its presets are incomplete
         if (size == static_cast<std::size_t>(DumpCodec::kDumpSize) && bytes[size - 1] != 0xF7)
+            return Kind::Refused;
+        const auto body = bytes.subspan(1, DumpCodec::kMinReadable - 1);
+        if (std::any_of(body.begin(), body.end(), [](std::uint8_t b) { return b >= 0x80; }))
+            return Kind::Refused;
+        if (bytes[5] != FcbProtocol::kFcb1010 || bytes[6] != FcbProtocol::kDumpCommand)
             return Kind::Refused;
         return Kind::Dump;
     }

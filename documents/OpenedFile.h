@@ -19,7 +19,10 @@ enum class Kind { Dump, DataFile, Refused };
 
 // Judges the whole file:
 // - starting F0 00 20 32: a dump when it reaches its last switch byte (2351 bytes, or more);
-//   a file of exactly 2352 bytes must also end with F7; a shorter one is a truncated dump;
+//   a file of exactly 2352 bytes must also end with F7; a shorter one is a truncated dump.
+//   Its bytes from the first after F0 to the last switch byte must all be data (below 80 hex) and
+//   name the FCB1010's dump (0C 0F in its sixth and seventh bytes): Save As SYSEX writes exactly
+//   those, so anything else would come back as other bytes than were read;
 // - otherwise a data file of 1610 to 2350 bytes whose ten channel bytes are 0-15;
 // - anything else is refused.
 Kind judge(std::span<const std::uint8_t> bytes);

@@ -93,9 +93,10 @@ QByteArray nameText(QByteArrayView name)
 {
     QString text = QString::fromLatin1(name.data(), name.size());
     // Control bytes would reach the list file as they are (a NUL, a bell, an escape) or split
-    // its line: each shows as a blank, and the padding of a real name stays as it is.
+    // its line, and a comma would start a further column: each shows as a blank, and the padding
+    // of a real name stays as it is.
     for (QChar& c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QLatin1Char(','))
             c = QLatin1Char(' ');
     }
     if (text.trimmed().isEmpty())

@@ -48,8 +48,8 @@ QByteArray podxtList(const std::vector<QByteArray>& names);
 QString calcPODPresetFromNumber(int n);
 
 // A name's bytes as list text: each byte one character of that code, in UTF-8; a control byte
-// (00-1F, 7F) becomes a blank, so a name never splits its line or hides bytes in it. A name of
-// blanks only is no name: empty.
+// (00-1F, 7F) or a comma becomes a blank, so a name never splits its line or its columns nor hides
+// bytes in it. A name of blanks only is no name: empty.
 QByteArray nameText(QByteArrayView name);
 
 // True when at least one of the names is a name as list text (not empty, not blanks only).

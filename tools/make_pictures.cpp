@@ -831,6 +831,13 @@ int main(int argc, char** argv)
             continue;
         }
         const QImage img = it->second();
+        // The table's size is what `vorn --check-data` holds the installed file to.
+        if (img.size() != QSize(info.width, info.height)) {
+            std::fprintf(stderr, "%s is drawn %d x %d, the table says %d x %d\n", info.name, img.width(),
+                         img.height(), info.width, info.height);
+            ++failures;
+            continue;
+        }
         const QString path = out.filePath(QString::fromUtf8(info.file));
         const bool jpeg = path.endsWith(QLatin1String(".jpg"));
         if (!img.save(path, jpeg ? "JPG" : "PNG", jpeg ? 92 : -1)) {

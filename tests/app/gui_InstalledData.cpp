@@ -8,10 +8,10 @@
 #include "app/Pictures.h"
 #include "device/DefaultImage.h"
 #include "platform/Paths.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
@@ -24,18 +24,6 @@ namespace {
 
 const QString kSource = QStringLiteral(VORN_SOURCE_DIR);
 
-// Copies every file below from into to, keeping the folders.
-bool copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(file));
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(file, target))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -67,7 +55,8 @@ TEST(InstalledData, TheBuildTreeHoldsEveryFileWhereTheProgramLooks)
     const QString expected = QDir::cleanPath(programFolder + QStringLiteral("/../share/vorn"));
     EXPECT_EQ(Paths::resourcesFolder(), expected);
     EXPECT_EQ(Paths::helpFolder(), expected + QStringLiteral("/Help"));
-    EXPECT_EQ(DataCheck::missing(Paths::resourcesFolder(), Paths::helpFolder()), QStringList());
+    EXPECT_EQ(DataCheck::check(Paths::resourcesFolder(), Paths::helpFolder()), QList<DataCheck::Problem>());
+    EXPECT_EQ(DataCheck::checkAtStart(Paths::resourcesFolder()), QList<DataCheck::Problem>());
     // Tests move the data folder elsewhere; the help page stays with the program.
     Paths::setResourcesFolderOverride(kSource + QStringLiteral("/Resources"));
     EXPECT_EQ(Paths::resourcesFolder(), kSource + QStringLiteral("/Resources"));
@@ -75,46 +64,84 @@ TEST(InstalledData, TheBuildTreeHoldsEveryFileWhereTheProgramLooks)
     Paths::setResourcesFolderOverride({});
 }
 
-// Each kind of bundled file, taken away or spoilt in an otherwise whole tree, is named, and only it.
+// Each kind of bundled file, taken away or spoilt in an otherwise whole tree, is named, and only it;
+// the check at start names those of the default image and the pictures as well.
 TEST(InstalledData, TheCheckNamesEachFileThatIsMissingOrSpoilt)
 {
     const QString picture = QString::fromUtf8(Pictures::kTable[20].file);
-    const QString list = QString::fromUtf8(DataFolders::kBuiltInLists[3].resourceFile);
+    const QString controls = QString::fromUtf8(DataFolders::kBuiltInLists[3].resourceFile);
+    const QString programs = QString::fromUtf8(DataFolders::kBuiltInLists[6].resourceFile);
+    ASSERT_STREQ(DataFolders::kBuiltInLists[6].folder, DataFolders::kPresetReference);
+    const QString image = QString::fromUtf8(DefaultImage::kFileName);
     const QString icon = Paths::iconFile(48);
+    const QString help = QStringLiteral("Help/Vorn_Help.html");
+    const auto remove = [](const QString& path) { return QFile::remove(path); };
+    const auto cutTo = [](qint64 size) { return [size](const QString& path) { return QFile::resize(path, size); }; };
+    const auto cutBy = [](qint64 bytes) {
+        return [bytes](const QString& path) { return QFile::resize(path, QFileInfo(path).size() - bytes); };
+    };
+    const auto append = [](const char* text) {
+        return [text](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::Append) && f.write(text) > 0;
+        };
+    };
+    const auto replaceBy = [](const char* text) {
+        return [text](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) > 0;
+        };
+    };
+    const auto pictureOf = [](int w, int h) {
+        return [w, h](const QString& path) {
+            QImage other(w, h, QImage::Format_RGB32);
+            other.fill(Qt::red);
+            return QFile::remove(path) && other.save(path, "PNG");
+        };
+    };
     struct Case {
         const char* what;
         QString file; // relative to share/vorn
         std::function<bool(const QString& path)> spoil;
+        bool missing;  // else damaged
+        bool atStart;  // the check at start sees it too
     } cases[] = {
-        {"picture removed", picture, [](const QString& path) { return QFile::remove(path); }},
-        {"picture that does not load", picture,
-         [](const QString& path) {
-             QFile f(path);
-             return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("not a picture") > 0;
-         }},
-        {"list removed", list, [](const QString& path) { return QFile::remove(path); }},
-        {"default image emptied", QString::fromUtf8(DefaultImage::kFileName),
-         [](const QString& path) { return QFile::resize(path, 0); }},
-        {"icon of the wrong size", icon,
-         [](const QString& path) {
-             QImage small(32, 32, QImage::Format_ARGB32);
-             small.fill(Qt::red);
-             return QFile::remove(path) && small.save(path, "PNG");
-         }},
-        {"help page removed", QStringLiteral("Help/Vorn_Help.html"),
-         [](const QString& path) { return QFile::remove(path); }},
+        {"picture removed", picture, remove, true, true},
+        {"picture that is no picture", picture, replaceBy("not a picture"), false, true},
+        {"picture of another size", picture, pictureOf(55, 111), false, true},
+        {"picture cut short", picture, cutTo(200), false, false},
+        {"list removed", controls, remove, true, false},
+        {"list cut inside its last line", controls, cutBy(2), false, false},
+        {"list emptied", controls, cutTo(0), false, false},
+        {"list with a line that is no entry", controls, append("Volume,7\n"), false, false},
+        {"control list with a maximum above 127", controls, append("7,Volume,0,128\n"), false, false},
+        {"program list with program 0", programs, append("0,None\n"), false, false},
+        {"default image removed", image, remove, true, true},
+        {"default image emptied", image, cutTo(0), false, true},
+        {"default image cut to 100 bytes", image, cutTo(100), false, true},
+        {"default image one byte long", image, append("x"), false, true},
+        {"icon of the wrong size", icon, pictureOf(32, 32), false, false},
+        {"help page removed", help, remove, true, false},
+        {"help page cut short", help, cutTo(4000), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir prefix;
         ASSERT_TRUE(prefix.isValid());
-        const QString data = prefix.filePath(QStringLiteral("share/vorn"));
-        ASSERT_TRUE(copyTree(kSource + QStringLiteral("/Resources"), data));
-        ASSERT_TRUE(copyTree(kSource + QStringLiteral("/Help"), data + QStringLiteral("/Help")));
-        ASSERT_EQ(DataCheck::missing(data, data + QStringLiteral("/Help")), QStringList());
+        const QString data = installData(prefix.path());
+        ASSERT_FALSE(data.isEmpty());
+        ASSERT_EQ(DataCheck::check(data, data + QStringLiteral("/Help")), QList<DataCheck::Problem>());
         const QString path = QDir(data).filePath(c.file);
         ASSERT_TRUE(c.spoil(path));
-        EXPECT_EQ(DataCheck::missing(data, data + QStringLiteral("/Help")), QStringList{path});
+        const QList<DataCheck::Problem> found = DataCheck::check(data, data + QStringLiteral("/Help"));
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found[0].path, path);
+        EXPECT_EQ(found[0].fault.isEmpty(), c.missing) << found[0].fault.toStdString();
+        const QList<DataCheck::Problem> atStart = DataCheck::checkAtStart(data);
+        EXPECT_EQ(atStart.size(), c.atStart ? 1 : 0);
+        if (c.atStart && !atStart.isEmpty()) {
+            EXPECT_EQ(atStart[0].path, path);
+        }
     }
 }
 
@@ -122,10 +149,13 @@ TEST(InstalledData, AnEmptyFolderLacksEveryFile)
 {
     QTemporaryDir empty;
     ASSERT_TRUE(empty.isValid());
-    const QStringList absent = DataCheck::missing(empty.path(), empty.path());
+    const QList<DataCheck::Problem> absent = DataCheck::check(empty.path(), empty.path());
     const auto expected = Pictures::kTable.size() + DataFolders::kBuiltInLists.size() + 1 + Paths::kIconSizes.size() + 1;
     EXPECT_EQ(static_cast<std::size_t>(absent.size()), expected);
-    EXPECT_EQ(absent.last(), QDir(empty.path()).filePath(QStringLiteral("Vorn_Help.html")));
+    for (const DataCheck::Problem& p : absent)
+        EXPECT_TRUE(p.fault.isEmpty()) << p.path.toStdString();
+    EXPECT_EQ(absent.last().path, QDir(empty.path()).filePath(QStringLiteral("Vorn_Help.html")));
+    EXPECT_EQ(DataCheck::describe(absent.last()), QDir(empty.path()).filePath(QStringLiteral("Vorn_Help.html")) + QStringLiteral(" is missing"));
 }
 
 // The desktop ties the windows to the desktop entry by its id, and shows the window icon where

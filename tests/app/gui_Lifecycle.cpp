@@ -5,11 +5,14 @@
 #include "app/GLOBAL_VARS.h"
 #include "app/PreferencesFile.h"
 #include "device/DefaultImage.h"
+#include "platform/Paths.h"
 #include "tests/support/TableCell.h"
 #include "tests/support/VornHarness.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPushButton>
@@ -21,6 +24,7 @@ TEST(Lifecycle, FirstStartShowsTheDefaultDataAndPolls)
     VornHarness h;
     static_cast<App*>(qApp)->Event_Open(); // the data-folder tree, before the window
     EXPECT_TRUE(QDir(DataFolders::folder(DataFolders::kComments)).exists());
+    EXPECT_TRUE(h.ui.boxes.empty()) << "a whole install brings no message";
     auto* w = h.open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Vorn - Untitled[*]"));
     EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
@@ -35,6 +39,36 @@ TEST(Lifecycle, FirstStartShowsTheDefaultDataAndPolls)
     EXPECT_EQ(cellAt(w->notesLB, 99, 1)->text(), QStringLiteral("Untitled"));
     EXPECT_TRUE(w->link->connectTimer->isActive());
     EXPECT_TRUE(w->ProgressWheel1->isVisible());
+}
+
+// A damaged install is named at start, in one box, and the default presets it cannot give are not
+// made up from what is left of the file: every element of every preset is off.
+TEST(Lifecycle, ADamagedInstallIsNamedAtStartAndMakesUpNoPresets)
+{
+    VornHarness h({.withFcb = false, .prepare = {}});
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const QString dataFolder = installData(prefix.path());
+    ASSERT_FALSE(dataFolder.isEmpty());
+    const QDir data(dataFolder);
+    const QString image = data.filePath(QStringLiteral("BHNewDefault"));
+    const QString picture = data.filePath(QStringLiteral("butUP.png"));
+    ASSERT_TRUE(QFile::resize(image, 100));
+    ASSERT_TRUE(QFile::remove(picture));
+    Paths::setResourcesFolderOverride(data.path());
+
+    static_cast<App*>(qApp)->Event_Open();
+    ASSERT_EQ(h.ui.boxes.size(), 1u);
+    const QString text = h.ui.boxes[0].text;
+    EXPECT_TRUE(text.contains(image + QStringLiteral(" is damaged: 100 bytes, not 1600"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(picture + QStringLiteral(" is missing"))) << text.toStdString();
+    EXPECT_EQ(text.count(QLatin1Char('\n')), 3) << "a line for each file: " << text.toStdString();
+
+    auto* w = h.open();
+    for (int p = 0; p < 100; ++p)
+        ASSERT_EQ(presetRecord(p), PresetRecord::kAllOff) << "preset " << p;
+    EXPECT_EQ(cellAt(w->matrixLB, 7, 1)->text(), cellAt(w->matrixLB, 98, 1)->text());
+    EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
 }
 
 TEST(Lifecycle, StartWithoutDestinationDoesNotPoll)

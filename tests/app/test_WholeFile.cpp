@@ -3,8 +3,11 @@
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -78,4 +81,49 @@ TEST_F(WholeFileWrite, AFailedCommitLeavesTheOldFileAndSaysWhy)
     EXPECT_FALSE(reason.isEmpty()) << "a commit that fails is no write";
     EXPECT_EQ(readFile(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("file")});
+}
+
+namespace {
+// Whether SIGXFSZ is in the mask of one of the signal lines ("SigIgn:", "SigCgt:") of a
+// /proc/<pid>/status text.
+bool fileSizeSignalIn(const QByteArray& status, const QByteArray& line)
+{
+    for (const QByteArray& l : status.split('\n'))
+        if (l.startsWith(line))
+            return (l.mid(line.size()).trimmed().toULongLong(nullptr, 16) >> (SIGXFSZ - 1)) & 1;
+    ADD_FAILURE() << "no " << line.constData() << " line";
+    return true;
+}
+} // namespace
+
+// The browser and the mail program are started by Vorn (through the desktop's opener): in them a
+// write past the file-size limit ends the program as it does everywhere else, whatever Vorn does
+// with the signal for itself. Asked of the child's own status, started both ways Qt starts programs.
+TEST(WholeFileSignal, ProgramsStartedFromVornHaveTheFileSizeSignalAtItsDefault)
+{
+    WholeFile::ignoreFileSizeSignal();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const bool detached : {false, true}) {
+        SCOPED_TRACE(detached ? "started detached" : "started as a child");
+        const QString out = dir.filePath(detached ? QStringLiteral("detached") : QStringLiteral("child"));
+        QProcess p;
+        p.setProgram(QStringLiteral("cat"));
+        p.setArguments({QStringLiteral("/proc/self/status")});
+        p.setStandardOutputFile(out);
+        if (detached) {
+            ASSERT_TRUE(p.startDetached());
+        } else {
+            p.start();
+            ASSERT_TRUE(p.waitForFinished(10000));
+        }
+        QByteArray status;
+        for (int wait = 0; wait < 200 && !status.contains("SigCgt:"); ++wait) {
+            QThread::msleep(20);
+            status = readFile(out);
+        }
+        ASSERT_TRUE(status.contains("SigCgt:")) << status.constData();
+        EXPECT_FALSE(fileSizeSignalIn(status, "SigIgn:")) << "not ignored";
+        EXPECT_FALSE(fileSizeSignalIn(status, "SigCgt:")) << "not caught";
+    }
 }

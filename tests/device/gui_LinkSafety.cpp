@@ -70,6 +70,7 @@ TEST(LinkSafety, NoPollingWithoutAWorkingClientAndADestination)
         const QByteArray image = DefaultImage::make();
         EXPECT_TRUE(std::equal(image.begin(), image.end(), reinterpret_cast<const char*>(GLOBAL_VARS::gFCB.data())));
         EXPECT_FALSE(w->link->connectTimer->isActive()) << c.what;
+        EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::None) << c.what << ": unlit, nothing was looked for";
 
         GLOBAL_VARS::gFCB.fill(0x21);
         GLOBAL_VARS::gNotesFileName = QStringLiteral("My comments");

@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace PresetRecord;
@@ -55,34 +58,44 @@ TEST_F(DefaultImageTest, ContentOfTheImage)
     EXPECT_TRUE(allElementsOff(std::span<const std::uint8_t, 16>(rec(99), 16)));
 }
 
-TEST_F(DefaultImageTest, ReadOnceAndCopiedAsFarAsItReaches)
+// Only a whole image is taken: one cut short, too long, missing or emptied is no image, and the
+// memory then holds presets with every element off, never presets made up from part of a file.
+TEST_F(DefaultImageTest, OnlyAWholeImageIsCopiedElseEveryElementIsOff)
 {
-    QTemporaryDir dir;
-    Paths::setResourcesFolderOverride(dir.path());
-    {
-        QFile f(dir.filePath(QStringLiteral("BHNewDefault")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(32, '\x11')); // two records only
+    const QByteArray whole = DefaultImage::make();
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> file; // none: no file
+        bool taken;
+    } cases[] = {
+        {"whole image", whole, true},
+        {"cut to 100 bytes", whole.left(100), false},
+        {"two records", QByteArray(32, '\x11'), false},
+        {"one byte short", whole.left(1599), false},
+        {"one byte too many", whole + 'x', false},
+        {"emptied", QByteArray(), false},
+        {"missing", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DefaultImage::resetForTests();
+        QTemporaryDir dir;
+        Paths::setResourcesFolderOverride(dir.path());
+        if (c.file) {
+            QFile f(dir.filePath(QStringLiteral("BHNewDefault")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(*c.file);
+        }
+        GLOBAL_VARS::gFCB.fill(0x22);
+        for (int i = 0; i < 3; ++i)
+            DefaultImage::copyIntoMemory(DefaultImage::BHNewDefault());
+        EXPECT_EQ(DefaultImage::readCount(), c.file ? 1 : 0) << "read once, also when refused";
+        EXPECT_EQ(DefaultImage::BHNewDefault().isEmpty(), !c.taken);
+        if (c.taken) {
+            EXPECT_TRUE(std::equal(whole.begin(), whole.end(), reinterpret_cast<const char*>(GLOBAL_VARS::gFCB.data())));
+            continue;
+        }
+        for (int p = 0; p < 100; ++p)
+            ASSERT_TRUE(std::ranges::equal(record(p), kAllOff)) << "preset " << p;
     }
-    GLOBAL_VARS::gFCB.fill(0x22);
-    for (int i = 0; i < 3; ++i)
-        DefaultImage::copyIntoMemory(DefaultImage::BHNewDefault());
-    EXPECT_EQ(DefaultImage::readCount(), 1);
-    EXPECT_EQ(GLOBAL_VARS::gFCB[31], 0x11);
-    EXPECT_EQ(GLOBAL_VARS::gFCB[32], 0x22);
-
-    // Longer than the memory: cut to it.
-    DefaultImage::copyIntoMemory(QByteArray(2000, '\x33'));
-    EXPECT_EQ(GLOBAL_VARS::gFCB[1599], 0x33);
-}
-
-TEST_F(DefaultImageTest, MissingImageIsTriedOnceAndChangesNothing)
-{
-    QTemporaryDir dir;
-    Paths::setResourcesFolderOverride(dir.path() + QStringLiteral("/absent"));
-    GLOBAL_VARS::gFCB.fill(0x44);
-    EXPECT_TRUE(DefaultImage::BHNewDefault().isEmpty());
-    DefaultImage::copyIntoMemory(DefaultImage::BHNewDefault());
-    EXPECT_EQ(GLOBAL_VARS::gFCB[0], 0x44);
-    EXPECT_EQ(DefaultImage::readCount(), 0);
 }

@@ -41,6 +41,11 @@ TEST(OpenFile, JudgesTheFileBeforeChangingAnything)
     noF7[2351] = 0x00;
     QByteArray headless = dump;
     headless[0] = 0x00;
+    // Save As SYSEX would write other bytes than these hold.
+    QByteArray statusByte = dump;
+    statusByte[700] = char(0xB0);
+    QByteArray otherModel = dump;
+    otherModel[5] = 0x0D;
 
     struct Case {
         const char* name;
@@ -54,6 +59,9 @@ TEST(OpenFile, JudgesTheFileBeforeChangingAnything)
         {"headless.syx", headless, Case::Refused},
         {"headless-cut.syx", headless.left(2351), Case::Refused},
         {"truncated.syx", dump.left(1700), Case::Refused},
+        {"status-byte.syx", statusByte, Case::Refused},
+        {"status-byte-cut.syx", statusByte.left(2351), Case::Refused},
+        {"other-model.syx", otherModel, Case::Refused},
         {"data.fcb", data, Case::Data},
         {"longer.fcb", data + QByteArray(390, '\x44'), Case::Data},
         {"short.fcb", data.left(1609), Case::Refused},

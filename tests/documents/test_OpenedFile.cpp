@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include <vector>
@@ -10,7 +11,11 @@ namespace {
 std::vector<std::uint8_t> file(std::size_t size, bool header, bool closingF7 = true)
 {
     std::vector<std::uint8_t> bytes(size, 0x05);
-    if (header && size >= 4) {
+    if (header && size >= 7) {
+        // F0 00 20 32, device 1, the FCB1010's model and dump bytes.
+        const std::uint8_t head[] = {0xF0, 0x00, 0x20, 0x32, 0x01, 0x0C, 0x0F};
+        std::copy(std::begin(head), std::end(head), bytes.begin());
+    } else if (header && size >= 4) {
         bytes[0] = 0xF0;
         bytes[1] = 0x00;
         bytes[2] = 0x20;
@@ -27,6 +32,13 @@ TEST(OpenedFile, JudgedByHeaderLengthAndChannels)
     using K = OpenedFile::Kind;
     auto channel16 = file(1610, false);
     channel16[1609] = 16;
+    // A byte of 80 hex or above between F0 and the last switch byte, and the dump of another model
+    // or of another command: Save As SYSEX would write other bytes than were read.
+    const auto with = [](std::vector<std::uint8_t> bytes, std::size_t at, std::uint8_t value) {
+        bytes[at] = value;
+        return bytes;
+    };
+    const auto dump = file(2352, true);
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -47,6 +59,17 @@ TEST(OpenedFile, JudgedByHeaderLengthAndChannels)
         {"1609 bytes", file(1609, false), K::Refused},
         {"empty", {}, K::Refused},
         {"channel byte of 16", channel16, K::Refused},
+        {"status byte in a preset", with(dump, 100, 0x90), K::Refused},
+        {"F7 inside the dump", with(dump, 2000, 0xF7), K::Refused},
+        {"status byte as device number", with(dump, 4, 0x80), K::Refused},
+        {"status byte as the last switch byte", with(dump, 2350, 0xFF), K::Refused},
+        {"status byte as the last switch byte of a 2351-byte dump", with(file(2351, true), 2350, 0x80),
+         K::Refused},
+        {"model byte of another unit", with(dump, 5, 0x0D), K::Refused},
+        {"model byte 00", with(dump, 5, 0x00), K::Refused},
+        {"another command than the dump", with(dump, 6, 0x0E), K::Refused},
+        {"data bytes of 7F", with(with(dump, 4, 0x7F), 1000, 0x7F), K::Dump},
+        {"longer dump with a status byte beyond its end", with(file(2360, true), 2355, 0xF0), K::Dump},
     };
     for (const Case& c : cases)
         EXPECT_EQ(OpenedFile::judge(c.bytes), c.kind) << c.what;

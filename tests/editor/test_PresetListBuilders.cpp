@@ -1,6 +1,7 @@
 // Reading V-AMP, Bass V-AMP and PODxt preset files into reference lists.
 
 #include "editor/PresetListBuilders.h"
+#include "editor/ReferenceList.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -91,8 +92,8 @@ TEST(VampReader, ListHasOneLineForEachOf125Programs)
 
 TEST(VampReader, NameBytesAsText)
 {
-    // Each byte is the character of its code; control bytes become blanks so the row stays
-    // whole and holds no hidden bytes; blanks alone are no name.
+    // Each byte is the character of its code; control bytes and commas become blanks so the row
+    // stays whole, in its columns, and holds no hidden bytes; blanks alone are no name.
     struct Case {
         const char* what;
         QByteArray name; // the 16 bytes in the file
@@ -100,7 +101,9 @@ TEST(VampReader, NameBytesAsText)
     } cases[] = {
         {"padded name", QByteArray("Clean").leftJustified(16, ' '), QByteArray("Clean").leftJustified(16, ' ')},
         {"line breaks and a byte above 127", QByteArray("Br\xFCll\nA\rB,C").leftJustified(16, '\0'),
-         QByteArray("Br\xC3\xBCll A B,C").leftJustified(17, ' ')},
+         QByteArray("Br\xC3\xBCll A B C").leftJustified(17, ' ')},
+        {"a comma", QByteArray("Lead, hot").leftJustified(16, ' '), QByteArray("Lead  hot").leftJustified(16, ' ')},
+        {"commas only", QByteArray(",,,").leftJustified(16, ' '), {}},
         {"bell, escape and delete", QByteArray("A\x07" "B\x1B" "C\x7F" "D\x1F").leftJustified(16, ' '),
          QByteArray("A B C D ").leftJustified(16, ' ')},
         {"16 blanks", QByteArray(16, ' '), {}},
@@ -123,6 +126,14 @@ TEST(VampReader, NameBytesAsText)
         const auto p = lines(PresetListBuilders::podxtList({cases[k].name}));
         ASSERT_EQ(p.size(), 3);
         EXPECT_EQ(p[2], "1," + cases[k].text + ",1A");
+        // Read back as a reference list, the name stays in its column and the channel in its own.
+        const auto vampRows = ReferenceList::parse(l[qsizetype(k)]);
+        ASSERT_EQ(vampRows.size(), 1u);
+        EXPECT_EQ(vampRows[0].fieldCount, 2);
+        const auto podRows = ReferenceList::parse(p[2]);
+        ASSERT_EQ(podRows.size(), 1u);
+        EXPECT_EQ(podRows[0].fieldCount, 3);
+        EXPECT_EQ(podRows[0].cells[2], QStringLiteral("1A"));
     }
     EXPECT_EQ(l[qsizetype(std::size(cases))], QByteArray::number(qulonglong(std::size(cases) + 1)) + ',');
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -28,3 +29,29 @@ inline QByteArray readFile(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// Copies every file below `from` into `to`, keeping the folders; false when one could not be copied.
+inline bool copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(file));
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(file, target))
+            return false;
+    }
+    return true;
+}
+
+#ifdef VORN_SOURCE_DIR
+// The checkout's pictures, lists, default data and help page laid out in <prefix>/share/vorn as an
+// install lays them out. Returns that data folder; empty when a file could not be copied.
+inline QString installData(const QString& prefix)
+{
+    const QString data = QDir(prefix).filePath(QStringLiteral("share/vorn"));
+    if (!copyTree(QStringLiteral(VORN_SOURCE_DIR "/Resources"), data)
+        || !copyTree(QStringLiteral(VORN_SOURCE_DIR "/Help"), data + QStringLiteral("/Help")))
+        return {};
+    return data;
+}
+#endif

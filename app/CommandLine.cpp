@@ -1,0 +1,51 @@
+#include "app/CommandLine.h"
+
+#include "VornVersion.h"
+
+namespace CommandLine {
+
+Choice parse(const QStringList& arguments)
+{
+    const auto has = [&arguments](std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            if (arguments.contains(QLatin1String(name)))
+                return true;
+        return false;
+    };
+    if (has({"--help", "-h"}))
+        return {Action::Help, {}};
+    if (has({"--version"}))
+        return {Action::Version, {}};
+    Choice choice;
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--check-data")) {
+            choice.action = Action::CheckData;
+            continue;
+        }
+        const QString what = argument.startsWith(QLatin1Char('-')) ? QStringLiteral("unknown option")
+                                                                   : QStringLiteral("unexpected argument");
+        return {Action::Mistake, QStringLiteral("vorn: %1 '%2'\nTry 'vorn --help' for more information.\n")
+                                     .arg(what, argument)};
+    }
+    return choice;
+}
+
+QString usage()
+{
+    return QStringLiteral(
+        "Usage: vorn [OPTION]\n"
+        "Editor and librarian for the Behringer FCB1010 MIDI foot controller.\n"
+        "Without an option Vorn opens its window.\n"
+        "\n"
+        "  --check-data  check that Vorn's pictures, default presets, reference lists and help\n"
+        "                page are all there and whole, without opening a window; exit status 1\n"
+        "                when one is missing or damaged\n"
+        "  -h, --help    show this text and exit\n"
+        "  --version     show the version and exit\n"
+        "\n"
+        "Qt's own options, such as -platform offscreen or -style, are taken as well.\n");
+}
+
+QString version() { return QStringLiteral("Vorn " VORN_VERSION "\n"); }
+
+} // namespace CommandLine

@@ -1,0 +1,135 @@
+// The program's command line, run as a user runs it: the built `vorn` beside this test program.
+
+#include "VornVersion.h"
+#include "app/DataFolders.h"
+#include "app/Pictures.h"
+#include "device/DefaultImage.h"
+#include "tests/support/TestFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QString builtProgram() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vorn")); }
+
+struct Finished {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the program with the arguments; with display false nothing it could show a window on is
+// named (no display, no Wayland, no Qt platform).
+Finished run(const QString& program, const QStringList& arguments, bool display)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    if (display)
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(program, arguments);
+    Finished r;
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.status = p.exitCode();
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+
+} // namespace
+
+// `vorn --check-data` in an installed tree with one file taken away or spoilt: its exit status says
+// so, as an install script reads it.
+TEST(CommandLine, CheckDataExitsNonZeroOnAMissingOrSpoiltFile)
+{
+    const QString picture = QString::fromUtf8(Pictures::kTable[0].file);
+    const QString image = QString::fromUtf8(DefaultImage::kFileName);
+    const QString list = QString::fromUtf8(DataFolders::kBuiltInLists[0].resourceFile);
+    struct Case {
+        const char* what;
+        QString file; // relative to share/vorn; empty: nothing spoilt
+        std::function<bool(const QString& path)> spoil;
+        int status;
+    } cases[] = {
+        {"a whole tree", {}, {}, 0},
+        {"default image missing", image, [](const QString& path) { return QFile::remove(path); }, 1},
+        {"default image cut to 100 bytes", image, [](const QString& path) { return QFile::resize(path, 100); }, 1},
+        {"picture missing", picture, [](const QString& path) { return QFile::remove(path); }, 1},
+        {"list cut short", list, [](const QString& path) { return QFile::resize(path, 40); }, 1},
+        {"help page missing", QStringLiteral("Help/Vorn_Help.html"),
+         [](const QString& path) { return QFile::remove(path); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir prefix;
+        ASSERT_TRUE(prefix.isValid());
+        const QString program = prefix.filePath(QStringLiteral("bin/vorn"));
+        ASSERT_TRUE(QDir().mkpath(prefix.filePath(QStringLiteral("bin"))));
+        ASSERT_TRUE(QFile::copy(builtProgram(), program));
+        const QString data = installData(prefix.path());
+        ASSERT_FALSE(data.isEmpty());
+        const QString spoilt = QDir(data).filePath(c.file);
+        if (c.spoil) {
+            ASSERT_TRUE(c.spoil(spoilt));
+        }
+        const Finished r = run(program, {QStringLiteral("--check-data")}, true);
+        EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+        if (c.status == 0) {
+            EXPECT_TRUE(r.out.startsWith(QStringLiteral("Vorn finds its pictures, lists and help page whole in ")));
+            EXPECT_FALSE(r.err.contains(QStringLiteral("vorn: "))) << r.err.toStdString();
+        } else {
+            EXPECT_TRUE(r.err.contains(spoilt)) << "the file is named: " << r.err.toStdString();
+        }
+    }
+}
+
+// --help and --version answer without a window, so also where there is no display; anything Vorn
+// does not know is named on stderr with status 2, and Qt's own options still pass.
+TEST(CommandLine, HelpVersionAndMistakes)
+{
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        bool display;
+        int status;
+        QString out; // what stdout begins with
+        QString err; // what stderr holds (Qt may add its own warnings)
+    } cases[] = {
+        {"--help", {QStringLiteral("--help")}, false, 0, QStringLiteral("Usage: vorn [OPTION]\n"), {}},
+        {"-h", {QStringLiteral("-h")}, false, 0, QStringLiteral("Usage: vorn [OPTION]\n"), {}},
+        {"--version", {QStringLiteral("--version")}, false, 0, QStringLiteral("Vorn " VORN_VERSION "\n"), {}},
+        {"--help after a mistake", {QStringLiteral("--bogus"), QStringLiteral("--help")}, false, 0,
+         QStringLiteral("Usage: vorn [OPTION]\n"), {}},
+        {"an unknown option", {QStringLiteral("--bogus")}, true, 2, {},
+         QStringLiteral("vorn: unknown option '--bogus'\nTry 'vorn --help' for more information.\n")},
+        {"an unexpected argument", {QStringLiteral("presets.fcb")}, true, 2, {},
+         QStringLiteral("vorn: unexpected argument 'presets.fcb'\nTry 'vorn --help' for more information.\n")},
+        {"Qt's own option", {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--check-data")},
+         false, 0, QStringLiteral("Vorn finds its pictures"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Finished r = run(builtProgram(), c.arguments, c.display);
+        EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(c.out)) << r.out.toStdString();
+        if (c.out.isEmpty()) {
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        }
+        EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
+        EXPECT_EQ(r.err.contains(QStringLiteral("vorn: ")), !c.err.isEmpty()) << r.err.toStdString();
+    }
+    const Finished help = run(builtProgram(), {QStringLiteral("--help")}, false);
+    for (const char* option : {"--check-data", "--help", "--version"})
+        EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
+}
