@@ -58,6 +58,27 @@ QByteArray savedComments(const QByteArrayList& lines)
     return kMark + lines.join('\n') + QByteArray(99 - int(lines.size()) + 1, '\n');
 }
 
+// Links the comments to a new file "Live" of the Comments folder, as Comments > Link does.
+void linkToLive(VornHarness& h, mainWND* w)
+{
+    h.ui.fileAnswers = {commentsFolder() + QStringLiteral("/Live")};
+    w->notesLINK();
+    ASSERT_EQ(w->noteComment(99), QStringLiteral("Live"));
+}
+
+// A preset 99 that holds a real preset after the link was made (an import or an edit):
+// program change 1 on at 79, both pedals over their whole range.
+std::array<std::uint8_t, 16> presetInUse()
+{
+    auto inUse = PresetRecord::kAllOff;
+    inUse[0] = 78;
+    inUse[10] = 0;
+    inUse[11] = 127;
+    inUse[13] = 0;
+    inUse[14] = 127;
+    return inUse;
+}
+
 QStringList filesUnder(const QString& folder)
 {
     QStringList files;
@@ -324,14 +345,6 @@ TEST(CommentsFiles, SaveAsAndLinkRefuseNamesThatCannotBeLinked)
 
 TEST(CommentsFiles, SaveAsCarriesTheLinkOnlyIntoAFreePreset99)
 {
-    // A preset 99 that holds a real preset after the link was made (an import or an edit):
-    // program change 1 on at 79, both pedals over their whole range.
-    auto inUse = PresetRecord::kAllOff;
-    inUse[0] = 78;
-    inUse[10] = 0;
-    inUse[11] = 127;
-    inUse[13] = 0;
-    inUse[14] = 127;
     struct Case {
         const char* what;
         bool presetInUse;
@@ -346,11 +359,9 @@ TEST(CommentsFiles, SaveAsCarriesTheLinkOnlyIntoAFreePreset99)
         VornHarness h({.withFcb = false, .prepare = {}});
         auto* w = h.open();
         const QString folder = commentsFolder();
-        h.ui.fileAnswers = {folder + QStringLiteral("/Live")};
-        w->notesLINK();
-        ASSERT_EQ(w->noteComment(99), QStringLiteral("Live"));
+        ASSERT_NO_FATAL_FAILURE(linkToLive(h, w));
         if (c.presetInUse)
-            std::ranges::copy(inUse, PresetRecord::record(99).begin());
+            setPresetRecord(99, presetInUse());
         const auto before = GLOBAL_VARS::gFCB;
         GLOBAL_VARS::gSetWindowModified(w, false);
         h.ui.fileAnswers = {folder + QStringLiteral("/Other")};
@@ -386,9 +397,7 @@ TEST(CommentsFiles, UntitledNamesAFileButNeverALink)
         auto* w = h.open();
         const QString untitled = commentsFolder() + QStringLiteral("/Untitled");
         if (c.linkedFirst) {
-            h.ui.fileAnswers = {commentsFolder() + QStringLiteral("/Live")};
-            w->notesLINK();
-            ASSERT_EQ(w->noteComment(99), QStringLiteral("Live"));
+            ASSERT_NO_FATAL_FAILURE(linkToLive(h, w));
         }
         h.ui.boxes.clear();
         h.ui.fileAnswers = {untitled};
@@ -837,9 +846,7 @@ TEST(CommentsFiles, SaveAsWhileLinkedKeepsTheFileWhereTheLinkFindsIt)
     VornHarness h({.withFcb = false, .prepare = {}});
     auto* w = h.open();
     const QString folder = commentsFolder();
-    h.ui.fileAnswers = {folder + QStringLiteral("/Live")};
-    w->notesLINK();
-    ASSERT_EQ(w->noteComment(99), QStringLiteral("Live"));
+    ASSERT_NO_FATAL_FAILURE(linkToLive(h, w));
     w->setNoteComment(0, QStringLiteral("Clean"));
     w->timerNOTEkeys_Action();
     // An unrelated file of the chosen name in the Comments folder.
@@ -874,14 +881,8 @@ TEST(CommentsFiles, UnlinkLeavesAPresetInUseAsItWas)
 {
     VornHarness h({.withFcb = false, .prepare = {}});
     auto* w = h.open();
-    h.ui.fileAnswers = {commentsFolder() + QStringLiteral("/Live")};
-    w->notesLINK();
-    ASSERT_EQ(w->noteComment(99), QStringLiteral("Live"));
-    // Preset 99 became a real preset after the link was made: program change 1 on at 79.
-    auto inUse = PresetRecord::kAllOff;
-    inUse[0] = 78;
-    inUse[11] = 127;
-    setPresetRecord(99, inUse);
+    ASSERT_NO_FATAL_FAILURE(linkToLive(h, w));
+    setPresetRecord(99, presetInUse());
     GLOBAL_VARS::gSetWindowModified(w, false);
     const auto before = GLOBAL_VARS::gFCB;
     w->notesUnlink();
