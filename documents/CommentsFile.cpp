@@ -1,6 +1,8 @@
 #include "documents/CommentsFile.h"
 
+#include <QCryptographicHash>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -68,24 +70,6 @@ QString fromUtf16(QByteArrayView bytes, QStringDecoder::Encoding encoding)
 }
 } // namespace
 
-Decoded decode(const QByteArray& bytes)
-{
-    const QByteArrayView all(bytes);
-    if (all.startsWith(kByteOrderMark)) {
-        const QByteArrayView body = all.sliced(kByteOrderMark.size());
-        if (auto text = validUtf8(body))
-            return {*text, Encoding::Utf8};
-        return {fromWindows1252(body), Encoding::Windows1252};
-    }
-    if (all.startsWith("\xFF\xFE"))
-        return {fromUtf16(all.sliced(2), QStringDecoder::Utf16LE), Encoding::Utf16LE};
-    if (all.startsWith("\xFE\xFF"))
-        return {fromUtf16(all.sliced(2), QStringDecoder::Utf16BE), Encoding::Utf16BE};
-    if (auto text = validUtf8(all))
-        return {*text, Encoding::Utf8};
-    return {fromWindows1252(all), Encoding::Windows1252};
-}
-
 QString encodingName(Encoding encoding)
 {
     switch (encoding) {
@@ -101,29 +85,78 @@ QString encodingName(Encoding encoding)
     return {};
 }
 
-QStringList lines(const QString& text)
+namespace {
+// The end of the line that starts at `start`, and the start of the next: LF, CRLF and CR end a line.
+template <typename Text>
+std::pair<qsizetype, qsizetype> lineAt(const Text& text, qsizetype start)
 {
-    QStringList lines;
-    lines.reserve(kComments);
-    qsizetype start = 0;
-    while (lines.size() < kComments && start < text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != QLatin1Char('\n') && text[end] != QLatin1Char('\r'))
-            ++end;
-        lines << oneLine(text.sliced(start, end - start));
-        if (end < text.size() && text[end] == QLatin1Char('\r') && end + 1 < text.size() &&
-            text[end + 1] == QLatin1Char('\n'))
-            ++end;
-        start = end + 1;
-    }
-    while (lines.size() < kComments)
-        lines << QString();
-    return lines;
+    qsizetype end = start;
+    while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+        ++end;
+    qsizetype next = end + 1;
+    if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n')
+        ++next;
+    return {end, std::min(next, text.size())};
 }
 
-QStringList read(const QByteArray& bytes) { return lines(decode(bytes).text); }
+// Text holds no control character but tab, CR and LF; a NUL or any other such byte marks a
+// file that was never meant to be read as lines of comments.
+bool isControl(char16_t u) { return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7F; }
+bool isText(QByteArrayView bytes)
+{
+    return std::none_of(bytes.begin(), bytes.end(), [](char b) { return isControl(static_cast<std::uint8_t>(b)); });
+}
+bool isText(QStringView text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return isControl(c.unicode()); });
+}
 
-QByteArray write(const QStringList& comments, bool byteOrderMark)
+// The 99 comments of a text, each line read by `lineText`; what follows them is the rest.
+template <typename Text, typename LineText>
+std::pair<QStringList, qsizetype> commentLines(const Text& text, LineText lineText)
+{
+    QStringList comments;
+    comments.reserve(kComments);
+    qsizetype start = 0;
+    while (comments.size() < kComments && start < text.size()) {
+        const auto [end, next] = lineAt(text, start);
+        comments << oneLine(lineText(text.sliced(start, end - start)));
+        start = next;
+    }
+    while (comments.size() < kComments)
+        comments << QString();
+    return {comments, start};
+}
+} // namespace
+
+std::optional<Contents> read(const QByteArray& bytes)
+{
+    const QByteArrayView all(bytes);
+    for (const auto& [mark, encoding] : {std::pair{QByteArrayView("\xFF\xFE"), QStringDecoder::Utf16LE},
+                                         std::pair{QByteArrayView("\xFE\xFF"), QStringDecoder::Utf16BE}}) {
+        if (!all.startsWith(mark))
+            continue;
+        const QString text = fromUtf16(all.sliced(2), encoding);
+        if (!isText(text))
+            return std::nullopt;
+        const auto [comments, restStart] = commentLines(QStringView(text), [](QStringView line) { return line.toString(); });
+        return Contents{comments, text.sliced(restStart).toUtf8(),
+                        encoding == QStringDecoder::Utf16LE ? Encoding::Utf16LE : Encoding::Utf16BE};
+    }
+    const QByteArrayView body = all.startsWith(kByteOrderMark) ? all.sliced(kByteOrderMark.size()) : all;
+    if (!isText(body))
+        return std::nullopt;
+    bool windows1252 = false;
+    const auto [comments, restStart] = commentLines(body, [&](QByteArrayView line) {
+        if (auto text = validUtf8(line))
+            return *text;
+        windows1252 = true;
+        return fromWindows1252(line);
+    });
+    return Contents{comments, body.sliced(restStart).toByteArray(), windows1252 ? Encoding::Windows1252 : Encoding::Utf8};
+}
+
+QByteArray write(const QStringList& comments, bool byteOrderMark, const QByteArray& rest)
 {
     QByteArray out = byteOrderMark ? kByteOrderMark : QByteArray();
     for (int p = 0; p < kComments; ++p) {
@@ -131,7 +164,7 @@ QByteArray write(const QStringList& comments, bool byteOrderMark)
             out += oneLine(comments[p]).toUtf8();
         out += '\n';
     }
-    return out;
+    return out + rest;
 }
 
 QStringList merge(const QStringList& comments, const QStringList& fileLines)
@@ -145,5 +178,30 @@ QStringList merge(const QStringList& comments, const QStringList& fileLines)
     }
     return merged;
 }
+
+QStringList keepTyped(const QStringList& base, const QStringList& typed, const QStringList& file)
+{
+    QStringList kept;
+    kept.reserve(kComments);
+    for (int p = 0; p < kComments; ++p) {
+        const QString mine = p < typed.size() ? typed[p] : QString();
+        const bool wasTyped = mine != (p < base.size() ? base[p] : QString());
+        kept << (wasTyped ? mine : p < file.size() ? file[p] : QString());
+    }
+    return kept;
+}
+
+namespace {
+QByteArray hashOf(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+} // namespace
+
+void Seen::remember(const std::optional<QByteArray>& bytes, const QStringList& comments, const QByteArray& rest)
+{
+    hash_ = bytes ? std::optional(hashOf(*bytes)) : std::nullopt;
+    comments_ = comments;
+    rest_ = rest;
+}
+
+bool Seen::isAsLeft(const QByteArray& bytes) const { return hash_ && *hash_ == hashOf(bytes); }
 
 } // namespace CommentsFile

@@ -1,12 +1,14 @@
 #pragma once
-// The comments file: UTF-8 text of 99 lines, line p the comment of preset p (0-98), every
-// line ended by a line feed; files in other encodings are read and saved again as UTF-8.
-// The save that follows typing puts a byte-order mark in front; the other writers do not.
-// Plain logic over bytes; event-loop thread only.
+// The comments file: UTF-8 text, line p the comment of preset p (0-98), every line ended by a
+// line feed. Lines after the 99th hold no comment; they are kept and written back as they were.
+// Files in other encodings are read and saved again as UTF-8; a file that is not text is not
+// read at all. The save that follows typing puts a byte-order mark in front; the other writers
+// do not. Plain logic over bytes; event-loop thread only.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace CommentsFile {
 
@@ -21,30 +23,53 @@ QString oneLine(const QString& comment);
 // that files made elsewhere keep every character.
 enum class Encoding { Utf8, Utf16LE, Utf16BE, Windows1252 };
 
-struct Decoded {
-    QString text;
+// The encoding's name as the user reads it.
+QString encodingName(Encoding encoding);
+
+// A comments file as read.
+struct Contents {
+    QStringList comments; // always 99
+    QByteArray rest;      // what follows the 99th line, written back after the comments
+    // How the comments' lines were read: Windows1252 when any of them is not valid UTF-8.
     Encoding encoding = Encoding::Utf8;
     bool notUtf8() const { return encoding != Encoding::Utf8; }
 };
 
-// The text of a file: by its byte-order mark (UTF-8, UTF-16 LE or BE, the mark dropped), else
-// as UTF-8 when the bytes are valid UTF-8, else as Windows-1252, where every byte is a character.
-Decoded decode(const QByteArray& bytes);
+// Reads a file: by its byte-order mark as UTF-16 LE or BE (the mark dropped); otherwise line by
+// line, after a UTF-8 mark if there is one, each line that is valid UTF-8 as UTF-8 and any other
+// as Windows-1252, where every byte is a character: one stray byte changes only its own line.
+// Lines end with LF, CRLF or CR; missing comments are empty. Nothing when the file is not text:
+// it holds a control character other than tab, CR and LF (NUL included), or DEL.
+std::optional<Contents> read(const QByteArray& bytes);
 
-// The encoding's name as the user reads it.
-QString encodingName(Encoding encoding);
-
-// The 99 comments of a text: lines ended by LF, CRLF or CR, missing lines empty, lines after
-// the 99th ignored.
-QStringList lines(const QString& text);
-
-// The 99 comments of a file: its decoded text in lines.
-QStringList read(const QByteArray& bytes);
-
-// The file for the given comments (missing ones are empty, more than 99 are not written).
-QByteArray write(const QStringList& comments, bool byteOrderMark);
+// The file for the given comments (missing ones are empty, more than 99 are not written),
+// followed by what followed the 99th line of the file they were read from.
+QByteArray write(const QStringList& comments, bool byteOrderMark, const QByteArray& rest = {});
 
 // Merging a file: every comment gains a blank and the file's line of the same number.
 QStringList merge(const QStringList& comments, const QStringList& fileLines);
+
+// The comments after a file that someone else changed is read again: the presets whose comment
+// was typed since `base` (the comments as last read or written) keep the typed one, the others
+// take the file's.
+QStringList keepTyped(const QStringList& base, const QStringList& typed, const QStringList& file);
+
+// What Vorn last read from or wrote to the current comments file, so that a save can tell
+// whether someone else has written the file since.
+class Seen {
+public:
+    // After a read or a write: the file's bytes (none when there was no file), the comments
+    // they hold and what followed the 99th line.
+    void remember(const std::optional<QByteArray>& bytes, const QStringList& comments, const QByteArray& rest);
+    // Whether these bytes, found in the file now, are the ones Vorn last read or wrote.
+    bool isAsLeft(const QByteArray& bytes) const;
+    const QStringList& comments() const { return comments_; }
+    const QByteArray& rest() const { return rest_; }
+
+private:
+    std::optional<QByteArray> hash_;
+    QStringList comments_ = QStringList(kComments, QString());
+    QByteArray rest_;
+};
 
 } // namespace CommentsFile

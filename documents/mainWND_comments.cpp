@@ -4,7 +4,9 @@
 // The current comments file is kept by its full path (notesFilePath, empty while the comments
 // are unnamed) as well as by its name (GLOBAL_VARS::gNotesFileName, "Untitled" while unnamed):
 // saves go back to the very file that was opened or saved. A name read from preset 99 only
-// ever names a file of the Comments folder.
+// ever names a file of the Comments folder, and the link is only ever written for such a file.
+// A save first checks that the file is still the one Vorn last read or wrote, and asks before
+// it writes over a version that someone else saved meanwhile.
 
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
@@ -16,6 +18,7 @@
 #include "platform/UserInteraction.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QStackedWidget>
@@ -66,11 +69,46 @@ void setTopRow(QTableWidget* list, int row)
 }
 
 // Said once, when a comments file in another encoding is opened: its next save is UTF-8.
+// Windows-1252 is a guess made line by line, for the lines that are not UTF-8.
 void tellSavedAsUtf8(QWidget* parent, const QString& path, CommentsFile::Encoding encoding)
 {
+    const QString name = QFileInfo(path).fileName();
+    if (encoding == CommentsFile::Encoding::Windows1252) {
+        UI::message(parent, QStringLiteral("\"%1\" has lines that are not UTF-8: they are read as %2, shown as they "
+                                           "are and will be saved as UTF-8.")
+                                .arg(name, CommentsFile::encodingName(encoding)));
+        return;
+    }
     UI::message(parent, QStringLiteral("\"%1\" is written in %2. Its comments are shown as they are and "
                                        "will be saved as UTF-8.")
-                            .arg(QFileInfo(path).fileName(), CommentsFile::encodingName(encoding)));
+                            .arg(name, CommentsFile::encodingName(encoding)));
+}
+
+// Said when a file picked or linked as comments is not text: it is not read, and no save writes to it.
+void tellNotText(QWidget* parent, const QString& path)
+{
+    UI::message(parent, QStringLiteral("\"%1\" is not a text file: Vorn does not read it as comments and leaves it "
+                                       "as it is.")
+                            .arg(QFileInfo(path).fileName()));
+}
+
+struct ReadComments {
+    QByteArray bytes;
+    CommentsFile::Contents contents;
+};
+
+// A comments file read whole; nothing (after telling the user why) when it cannot be read or is not text.
+std::optional<ReadComments> readComments(QWidget* parent, const QString& path)
+{
+    const auto bytes = DocumentFiles::readFile(parent, path);
+    if (!bytes)
+        return std::nullopt;
+    auto contents = CommentsFile::read(*bytes);
+    if (!contents) {
+        tellNotText(parent, path);
+        return std::nullopt;
+    }
+    return ReadComments{*bytes, std::move(*contents)};
 }
 
 const QString kBadName = QStringLiteral(
@@ -94,6 +132,8 @@ void mainWND::buildDefaultNotes()
     GLOBAL_VARS::gNotesFileName = kUntitled;
     GLOBAL_VARS::gOldNotesName = kUntitled;
     notesFilePath.clear();
+    notesSeen = {};
+    ++notesGeneration;
     notesTouched = false;
     notesLB->scrollToTop();
 }
@@ -217,6 +257,108 @@ void mainWND::timerNOTEkeys_Action()
     notesSaveLB();
 }
 
+// ---------------------------------------------------------------- writing the current file
+
+namespace {
+// Whether the current file may be written over without asking: it is as Vorn last read or
+// wrote it, or gone (nothing in it to lose). A file that cannot be read may hold someone's
+// comments: it counts as changed.
+bool mayWriteOver(const mainWND* w)
+{
+    QFile file(w->notesFilePath);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    return file.error() == QFileDevice::NoError && w->notesSeen.isAsLeft(bytes);
+}
+
+// Writes the comments, and the lines that followed the 99th when their file was read, into a
+// file that becomes the current one; false when the write failed.
+bool writeComments(mainWND* w, const QString& path, const QStringList& comments, bool byteOrderMark)
+{
+    const QByteArray rest = w->notesSeen.rest();
+    const QByteArray bytes = CommentsFile::write(comments, byteOrderMark, rest);
+    if (!DocumentFiles::writeFile(w, path, bytes))
+        return false;
+    w->notesFilePath = path;
+    w->notesSeen.remember(bytes, comments, rest);
+    return true;
+}
+
+bool writeCurrent(mainWND* w, const QStringList& comments, bool byteOrderMark)
+{
+    return writeComments(w, w->notesFilePath, comments, byteOrderMark);
+}
+
+enum class Saved { Yes, No, Overtaken };
+
+// Reads the file that someone else changed and keeps what was typed since over it; writes the
+// result when it differs from the file.
+bool reloadKeepingTyped(mainWND* w, bool byteOrderMark)
+{
+    const auto read = readComments(w, w->notesFilePath);
+    if (!read)
+        return false;
+    const QStringList comments =
+        CommentsFile::keepTyped(w->notesSeen.comments(), commentsOf(w), read->contents.comments);
+    showComments(w, comments);
+    w->notesSeen.remember(read->bytes, read->contents.comments, read->contents.rest);
+    return comments == read->contents.comments || writeCurrent(w, comments, byteOrderMark);
+}
+
+// Saves the comments into the current file. When someone else has written the file since
+// Vorn last read or wrote it, the user chooses: reload it (keeping what was typed) or write
+// Vorn's comments over it; putting the question off leaves the comments unsaved.
+Saved saveToCurrentFile(mainWND* w, bool byteOrderMark)
+{
+    // A save called while the question below is open waits for its answer.
+    if (w->notesAsking)
+        return Saved::No;
+    if (mayWriteOver(w))
+        return writeCurrent(w, commentsOf(w), byteOrderMark) ? Saved::Yes : Saved::No;
+    // Nothing typed since the last read or write: the other version stays, and nothing is unsaved.
+    if (commentsOf(w) == w->notesSeen.comments())
+        return Saved::Yes;
+    const QString path = w->notesFilePath;
+    const unsigned generation = w->notesGeneration;
+    w->notesAsking = true;
+    // The comments are unsaved while the question is open: whatever would replace them
+    // meanwhile (a dump that arrives) asks about them first.
+    GLOBAL_VARS::gMadeNoteChanges = true;
+    const int answer = UI::instance().messageBox(
+        w,
+        QStringLiteral("\"%1\" was changed outside this window since Vorn last read or saved it.\n\n"
+                       "Reload shows the other version and keeps the comments you typed since. Overwrite "
+                       "replaces it with the comments shown here.")
+            .arg(QFileInfo(path).fileName()),
+        {QStringLiteral("Reload"), QStringLiteral("Overwrite"), QStringLiteral("Cancel")}, 0, 2);
+    w->notesAsking = false;
+    // Comments read or reset meanwhile are not the ones the question was about.
+    if (w->notesGeneration != generation || w->notesFilePath != path)
+        return Saved::Overtaken;
+    if (answer == 0)
+        return reloadKeepingTyped(w, byteOrderMark) ? Saved::Yes : Saved::No;
+    if (answer == 1)
+        return writeCurrent(w, commentsOf(w), byteOrderMark) ? Saved::Yes : Saved::No;
+    return Saved::No;
+}
+
+// Shows the comments of a file just read and makes it the current comments file.
+void showReadFile(mainWND* w, const QString& path, const ReadComments& read)
+{
+    showComments(w, read.contents.comments);
+    w->notesFilePath = path;
+    w->notesSeen.remember(read.bytes, read.contents.comments, read.contents.rest);
+    ++w->notesGeneration;
+    w->notesTouched = false;
+    w->autoShowNotes();
+    if (read.contents.notUtf8())
+        tellSavedAsUtf8(w, path, read.contents.encoding);
+}
+} // namespace
+
 // ---------------------------------------------------------------- the link in preset 99
 
 bool mainWND::noteTestPresetUsed() const { return !PresetRecord::allElementsOff(linkRecord()); }
@@ -239,9 +381,9 @@ bool mainWND::notesEmbedFilename(const QString& name)
 
 namespace {
 // Asks for the name of a comments file until it is one that can be kept and linked, or the
-// user cancels (empty). With inFolder the file must lie in the Comments folder, where a link finds it.
-// With forLink the name goes into preset 99, where "Untitled" would read as no link at all.
-QString askCommentsName(mainWND* w, const QString& caption, const QString& suggested, bool inFolder, bool forLink)
+// user cancels (empty). With forLink the name goes into preset 99, where "Untitled" would read
+// as no link at all, and the file must lie in the Comments folder, where the link finds it.
+QString askCommentsName(mainWND* w, const QString& caption, const QString& suggested, bool forLink)
 {
     for (;;) {
         const QString path = UI::instance().saveFileName(w, caption, inCommentsFolder(suggested),
@@ -256,12 +398,22 @@ QString askCommentsName(mainWND* w, const QString& caption, const QString& sugge
             UI::message(w, QStringLiteral("\"Untitled\" means that no comments file is linked. Please choose another name."));
             continue;
         }
-        if (inFolder && !liesInCommentsFolder(path)) {
+        if (forLink && !liesInCommentsFolder(path)) {
             UI::message(w, QStringLiteral("A linked comments file is kept in the Comments folder. Please choose a name there."));
             continue;
         }
         return path;
     }
+}
+
+// Writes the comments into a file the user chose in a save dialog and makes it the current
+// comments file; false when the write failed.
+bool saveAsChosen(mainWND* w, const QString& path)
+{
+    if (!writeComments(w, path, commentsOf(w), false))
+        return false;
+    GLOBAL_VARS::gNotesFileName = QFileInfo(path).fileName();
+    return true;
 }
 } // namespace
 
@@ -274,16 +426,15 @@ void mainWND::notesLINK()
     // A file already named is linked as it is, when the link can find it again.
     const bool named = name != kUntitled && CommentsLink::validName(name) &&
                        QFileInfo(notesFilePath) == QFileInfo(inCommentsFolder(name));
-    QString path = named ? notesFilePath : QString();
-    if (path.isEmpty()) {
-        path = askCommentsName(this, QStringLiteral("Linked Comments Name"), kUntitled, true, true);
-        if (path.isEmpty())
+    if (named) {
+        if (saveToCurrentFile(this, false) != Saved::Yes)
+            return;
+    } else {
+        const QString path = askCommentsName(this, QStringLiteral("Linked Comments Name"), kUntitled, true);
+        if (path.isEmpty() || !saveAsChosen(this, path))
             return;
     }
-    if (!DocumentFiles::writeFile(this, path, CommentsFile::write(commentsOf(this), false)))
-        return;
-    const QString linked = QFileInfo(path).fileName();
-    notesFilePath = path;
+    const QString linked = QFileInfo(notesFilePath).fileName();
     notesEmbedFilename(linked);
     GLOBAL_VARS::gOldNotesName = linked;
     setCell(notesLB, kLinkRow, linked);
@@ -307,21 +458,25 @@ void mainWND::notesOpenFile()
     // Preset 99 in use, no name a file could have, or the "Untitled" that Unlink leaves: no link.
     if (!name || *name == kUntitled)
         return;
+    setCell(notesLB, kLinkRow, *name);
+    const QString path = inCommentsFolder(*name);
+    std::optional<ReadComments> read;
+    if (QFileInfo::exists(path)) {
+        // A file that cannot be read, or is no comments file, is never written over: the
+        // comments and the file they are saved to stay as they are.
+        read = readComments(this, path);
+        if (!read)
+            return;
+    }
     GLOBAL_VARS::gNotesFileName = *name;
     GLOBAL_VARS::gOldNotesName = *name;
-    notesFilePath = inCommentsFolder(*name);
-    setCell(notesLB, kLinkRow, *name);
-    if (!QFileInfo(notesFilePath).isFile())
-        return; // the next save makes it
-    const auto bytes = DocumentFiles::readFile(this, notesFilePath);
-    if (!bytes)
+    if (read) {
+        showReadFile(this, path, *read);
         return;
-    const CommentsFile::Decoded decoded = CommentsFile::decode(*bytes);
-    showComments(this, CommentsFile::lines(decoded.text));
-    notesTouched = false;
-    autoShowNotes();
-    if (decoded.notUtf8())
-        tellSavedAsUtf8(this, notesFilePath, decoded.encoding);
+    }
+    // The comments stay as they are; the next save makes the file.
+    notesFilePath = path;
+    notesSeen.remember(std::nullopt, commentsOf(this), notesSeen.rest());
 }
 
 void mainWND::notesSaveLB()
@@ -336,25 +491,22 @@ void mainWND::notesSaveLB()
             GLOBAL_VARS::gMadeNoteChanges = true;
         return;
     }
-    // A failed write leaves the comments marked unsaved, so closing still asks.
-    GLOBAL_VARS::gMadeNoteChanges =
-        !DocumentFiles::writeFile(this, notesFilePath, CommentsFile::write(commentsOf(this), true));
+    // A write that failed or was put off leaves the comments marked unsaved, so closing still asks.
+    const Saved saved = saveToCurrentFile(this, true);
+    if (saved != Saved::Overtaken)
+        GLOBAL_VARS::gMadeNoteChanges = saved != Saved::Yes;
 }
 
 bool mainWND::notesSaveAsMenu()
 {
     // The new name follows a link only where Link itself could write one: a preset 99 in use
-    // holds the user's values, which no name may overwrite.
+    // holds the user's values, which no name may overwrite. A linked file is kept in the
+    // Comments folder, so the link and every later save lead to the file written here.
     const bool carriesLink = noteComment(kLinkRow) != kUntitled && !noteTestPresetUsed();
-    const QString path =
-        askCommentsName(this, QStringLiteral("Comments Name"), GLOBAL_VARS::gNotesFileName, false, carriesLink);
-    if (path.isEmpty())
-        return false;
-    if (!DocumentFiles::writeFile(this, path, CommentsFile::write(commentsOf(this), false)))
+    const QString path = askCommentsName(this, QStringLiteral("Comments Name"), GLOBAL_VARS::gNotesFileName, carriesLink);
+    if (path.isEmpty() || !saveAsChosen(this, path))
         return false;
     const QString name = QFileInfo(path).fileName();
-    notesFilePath = path;
-    GLOBAL_VARS::gNotesFileName = name;
     if (carriesLink && notesEmbedFilename(name))
         setCell(notesLB, kLinkRow, name);
     GLOBAL_VARS::gMadeNoteChanges = false;
@@ -362,24 +514,18 @@ bool mainWND::notesSaveAsMenu()
 }
 
 namespace {
-struct PickedComments {
-    QString path;
-    QStringList comments;
-    CommentsFile::Decoded decoded;
-};
-
-// The comments file the user picks for Open or Merge, read whole; nothing when cancelled or unreadable.
-std::optional<PickedComments> askCommentsFile(mainWND* w)
+// The comments file the user picks for Open or Merge, read whole; nothing when cancelled,
+// unreadable or not text.
+std::optional<std::pair<QString, ReadComments>> askCommentsFile(mainWND* w)
 {
     const QString path = UI::instance().openFileName(w, QStringLiteral("Select a Comments file"), commentsFolder(),
                                                      QStringLiteral("All files (*)"));
     if (path.isEmpty())
         return std::nullopt;
-    const auto bytes = DocumentFiles::readFile(w, path);
-    if (!bytes)
+    auto read = readComments(w, path);
+    if (!read)
         return std::nullopt;
-    const CommentsFile::Decoded decoded = CommentsFile::decode(*bytes);
-    return PickedComments{path, CommentsFile::lines(decoded.text), decoded};
+    return std::pair{path, std::move(*read)};
 }
 } // namespace
 
@@ -388,15 +534,11 @@ bool mainWND::notesOpenFileMenu()
     const auto picked = askCommentsFile(this);
     if (!picked)
         return false;
-    showComments(this, picked->comments);
-    notesTouched = false;
-    notesFilePath = picked->path;
-    GLOBAL_VARS::gNotesFileName = QFileInfo(picked->path).fileName();
+    const auto& [path, read] = *picked;
+    GLOBAL_VARS::gNotesFileName = QFileInfo(path).fileName();
     GLOBAL_VARS::gMadeNoteChanges = false;
-    autoShowNotes();
     // A merged file is only read; an opened one is written back by the next save.
-    if (picked->decoded.notUtf8())
-        tellSavedAsUtf8(this, picked->path, picked->decoded.encoding);
+    showReadFile(this, path, read);
     return true;
 }
 
@@ -405,7 +547,7 @@ void mainWND::notesMergeFile()
     const auto picked = askCommentsFile(this);
     if (!picked)
         return;
-    showComments(this, CommentsFile::merge(commentsOf(this), picked->comments));
+    showComments(this, CommentsFile::merge(commentsOf(this), picked->second.contents.comments));
     notesTouched = true;
     // Unnamed comments stay marked unsaved after the merge, so closing asks about them.
     notesSaveLB();

@@ -1,15 +1,19 @@
-// Any bytes, read as a comments file: always 99 one-line comments, and writing them back and
-// reading again gives the same comments (no mark or line grows).
+// Any bytes, read as a comments file: text always gives 99 one-line comments, and writing them
+// back with what followed them and reading again gives the same comments and the same rest (no
+// mark or line grows, no line is lost).
 #include "documents/CommentsFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const QStringList comments = CommentsFile::read(bytes);
-    if (comments.size() != CommentsFile::kComments)
+    const auto contents = CommentsFile::read(bytes);
+    if (!contents)
+        return 0;
+    if (contents->comments.size() != CommentsFile::kComments)
         __builtin_trap();
-    const QByteArray again = CommentsFile::write(comments, true);
-    if (CommentsFile::read(again) != comments || again.count('\n') != CommentsFile::kComments)
+    const QByteArray again = CommentsFile::write(contents->comments, true, contents->rest);
+    const auto back = CommentsFile::read(again);
+    if (!back || back->comments != contents->comments || back->rest != contents->rest)
         __builtin_trap();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "device/MyMidiPort.h"
 #include "device/PortChoice.h"
 #include "device/PresetRecord.h"
+#include "documents/CommentsFile.h"
 #include "editor/ReferenceList.h"
 #include "floorboard/SimPlayer.h"
 #include "mainwindow/MainWindowControls.h"
@@ -633,6 +634,14 @@ public:
     bool notesMayBeReplaced();
     // Full path of the current comments file; empty while the comments are unnamed.
     QString notesFilePath;
+    // The current comments file as Vorn last read or wrote it, what a save checks the file against.
+    CommentsFile::Seen notesSeen;
+    // Set while a save asks what to do with a file that someone else changed: a save called
+    // meanwhile writes nothing and leaves the comments unsaved.
+    bool notesAsking = false;
+    // Counts the times the comments list was reset or read from a file, so that a save whose
+    // question was open meanwhile leaves the new comments alone.
+    unsigned notesGeneration = 0;
 
 protected:
     void changeEvent(QEvent* event) override;

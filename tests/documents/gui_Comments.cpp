@@ -4,6 +4,7 @@
 #include "app/GLOBAL_VARS.h"
 #include "device/PresetRecord.h"
 #include "documents/CommentsLink.h"
+#include "tests/support/GeneratedDump.h"
 #include "tests/support/TableCell.h"
 #include "tests/support/VornHarness.h"
 
@@ -50,6 +51,33 @@ std::array<std::uint8_t, 16> named(const QString& name)
 bool editing(mainWND* w, int row) { return w->notesLB->indexWidget(w->notesLB->model()->index(row, 1)) != nullptr; }
 
 QKeyEvent key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) { return QKeyEvent(QEvent::KeyPress, k, m); }
+
+// Comments as Vorn writes them after typing: the mark, then one line per comment from row 0.
+QByteArray savedComments(const QByteArrayList& lines)
+{
+    return kMark + lines.join('\n') + QByteArray(99 - int(lines.size()) + 1, '\n');
+}
+
+// Links the comments to a new file "Live" of the Comments folder, as Comments > Link does.
+void linkToLive(VornHarness& h, mainWND* w)
+{
+    h.ui.fileAnswers = {commentsFolder() + QStringLiteral("/Live")};
+    w->notesLINK();
+    ASSERT_EQ(w->noteComment(99), QStringLiteral("Live"));
+}
+
+// A preset 99 that holds a real preset after the link was made (an import or an edit):
+// program change 1 on at 79, both pedals over their whole range.
+std::array<std::uint8_t, 16> presetInUse()
+{
+    auto inUse = PresetRecord::kAllOff;
+    inUse[0] = 78;
+    inUse[10] = 0;
+    inUse[11] = 127;
+    inUse[13] = 0;
+    inUse[14] = 127;
+    return inUse;
+}
 
 QStringList filesUnder(const QString& folder)
 {
@@ -317,14 +345,6 @@ TEST(CommentsFiles, SaveAsAndLinkRefuseNamesThatCannotBeLinked)
 
 TEST(CommentsFiles, SaveAsCarriesTheLinkOnlyIntoAFreePreset99)
 {
-    // A preset 99 that holds a real preset after the link was made (an import or an edit):
-    // program change 1 on at 79, both pedals over their whole range.
-    auto inUse = PresetRecord::kAllOff;
-    inUse[0] = 78;
-    inUse[10] = 0;
-    inUse[11] = 127;
-    inUse[13] = 0;
-    inUse[14] = 127;
     struct Case {
         const char* what;
         bool presetInUse;
@@ -339,11 +359,9 @@ TEST(CommentsFiles, SaveAsCarriesTheLinkOnlyIntoAFreePreset99)
         VornHarness h({.withFcb = false, .prepare = {}});
         auto* w = h.open();
         const QString folder = commentsFolder();
-        h.ui.fileAnswers = {folder + QStringLiteral("/Live")};
-        w->notesLINK();
-        ASSERT_EQ(w->noteComment(99), QStringLiteral("Live"));
+        ASSERT_NO_FATAL_FAILURE(linkToLive(h, w));
         if (c.presetInUse)
-            std::ranges::copy(inUse, PresetRecord::record(99).begin());
+            setPresetRecord(99, presetInUse());
         const auto before = GLOBAL_VARS::gFCB;
         GLOBAL_VARS::gSetWindowModified(w, false);
         h.ui.fileAnswers = {folder + QStringLiteral("/Other")};
@@ -379,9 +397,7 @@ TEST(CommentsFiles, UntitledNamesAFileButNeverALink)
         auto* w = h.open();
         const QString untitled = commentsFolder() + QStringLiteral("/Untitled");
         if (c.linkedFirst) {
-            h.ui.fileAnswers = {commentsFolder() + QStringLiteral("/Live")};
-            w->notesLINK();
-            ASSERT_EQ(w->noteComment(99), QStringLiteral("Live"));
+            ASSERT_NO_FATAL_FAILURE(linkToLive(h, w));
         }
         h.ui.boxes.clear();
         h.ui.fileAnswers = {untitled};
@@ -408,6 +424,10 @@ TEST(CommentsFiles, UntitledNamesAFileButNeverALink)
 TEST(CommentsFiles, FilesInOtherEncodingsKeepEveryCharacter)
 {
     const QString cafe = QStringLiteral("Caf\u00e9 cr\u00e8me \u20ac \u201cquoted\u201d");
+    const auto savedAsUtf8 = [](const QString& encoding) {
+        return QStringLiteral("\"Set\" is written in %1. Its comments are shown as they are and will be saved as UTF-8.")
+            .arg(encoding);
+    };
     const auto utf16 = [&](bool littleEndian) {
         QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
         for (QChar ch : cafe + QStringLiteral("\r\nsecond\r\n")) {
@@ -419,13 +439,15 @@ TEST(CommentsFiles, FilesInOtherEncodingsKeepEveryCharacter)
     struct Case {
         const char* what;
         QByteArray bytes;
-        const char* encoding; // named in the one message; none for UTF-8
+        QString told; // the one message; none for UTF-8
     } cases[] = {
-        {"UTF-8", cafe.toUtf8() + "\nsecond\n", nullptr},
-        {"UTF-8 with its mark", kMark + cafe.toUtf8() + "\nsecond\n", nullptr},
-        {"Windows-1252", "Caf\xE9 cr\xE8me \x80 \x93quoted\x94\nsecond\n", "Windows-1252 (Western European)"},
-        {"UTF-16 little-endian", utf16(true), "UTF-16 (little-endian)"},
-        {"UTF-16 big-endian", utf16(false), "UTF-16 (big-endian)"},
+        {"UTF-8", cafe.toUtf8() + "\nsecond\n", {}},
+        {"UTF-8 with its mark", kMark + cafe.toUtf8() + "\nsecond\n", {}},
+        {"Windows-1252", "Caf\xE9 cr\xE8me \x80 \x93quoted\x94\nsecond\n",
+         QStringLiteral("\"Set\" has lines that are not UTF-8: they are read as Windows-1252 (Western European), shown "
+                        "as they are and will be saved as UTF-8.")},
+        {"UTF-16 little-endian", utf16(true), savedAsUtf8(QStringLiteral("UTF-16 (little-endian)"))},
+        {"UTF-16 big-endian", utf16(false), savedAsUtf8(QStringLiteral("UTF-16 (big-endian)"))},
     };
     for (bool linked : {false, true}) {
         for (const Case& c : cases) {
@@ -445,14 +467,7 @@ TEST(CommentsFiles, FilesInOtherEncodingsKeepEveryCharacter)
             EXPECT_EQ(w->noteComment(0), cafe);
             EXPECT_EQ(w->noteComment(1), QStringLiteral("second"));
             EXPECT_EQ(readFile(file), c.bytes) << "reading changes nothing";
-            if (c.encoding) {
-                EXPECT_EQ(h.ui.boxTexts(),
-                          QStringList{QStringLiteral("\"Set\" is written in %1. Its comments are shown as they are and "
-                                                     "will be saved as UTF-8.")
-                                          .arg(QLatin1String(c.encoding))});
-            } else {
-                EXPECT_TRUE(h.ui.boxes.empty());
-            }
+            EXPECT_EQ(h.ui.boxTexts(), c.told.isEmpty() ? QStringList() : QStringList{c.told});
             // The next save writes UTF-8, every character as it was.
             w->setNoteComment(2, QStringLiteral("\u00fcber"));
             w->timerNOTEkeys_Action();
@@ -567,4 +582,311 @@ TEST(CommentsFiles, UnsavedCommentsAreAskedAboutBeforeAnOpenReplacesThem)
     EXPECT_TRUE(w->noteComment(6).isEmpty());
     EXPECT_EQ(w->fcbFile, data);
     EXPECT_FALSE(GLOBAL_VARS::gMadeNoteChanges);
+}
+
+TEST(CommentsFiles, AFileThatIsNotTextIsRefusedAndNeverWritten)
+{
+    const QString refused =
+        QStringLiteral("\"Dump.syx\" is not a text file: Vorn does not read it as comments and leaves it as it is.");
+    enum Path { Open, Merge, Linked };
+    for (Path path : {Open, Merge, Linked}) {
+        SCOPED_TRACE(path == Open ? "Comments > Open" : path == Merge ? "Comments > Merge" : "linked reading");
+        VornHarness h({.withFcb = false, .prepare = {}});
+        auto* w = h.open();
+        // A copy of a dump among the comments files.
+        const QString dump = commentsFolder() + QStringLiteral("/Dump.syx");
+        const QByteArray dumpBytes = GeneratedDump::make().bytes;
+        ASSERT_EQ(dumpBytes.size(), 2352);
+        writeFile(dump, dumpBytes);
+        const QString mine = commentsFolder() + QStringLiteral("/Mine");
+        if (path != Linked) {
+            h.ui.fileAnswers.push_back(mine);
+            ASSERT_TRUE(w->notesSaveAsMenu());
+            w->setNoteComment(0, QStringLiteral("Clean"));
+            w->timerNOTEkeys_Action();
+        }
+        h.ui.boxes.clear();
+        if (path == Linked) {
+            h.ui.fileAnswers.push_back(dataFileWith(h.home(), named(QStringLiteral("Dump.syx"))));
+            w->_FileOpen_Action();
+        } else {
+            h.ui.fileAnswers.push_back(dump);
+            if (path == Open)
+                w->_SMnoteopen_Action();
+            else
+                w->_SMnotemerge_Action();
+        }
+        EXPECT_EQ(h.ui.boxTexts(), QStringList{refused});
+        // Typing goes on as before; the dump is never written.
+        w->setNoteComment(1, QStringLiteral("typed"));
+        w->timerNOTEkeys_Action();
+        w->notesSaveLB();
+        EXPECT_EQ(readFile(dump), dumpBytes);
+        if (path == Linked) {
+            // The data name the file, and the comments wait for a file of their own.
+            EXPECT_EQ(w->noteComment(99), QStringLiteral("Dump.syx"));
+            EXPECT_EQ(GLOBAL_VARS::gNotesFileName, QStringLiteral("Untitled"));
+            EXPECT_TRUE(GLOBAL_VARS::gMadeNoteChanges);
+        } else {
+            EXPECT_EQ(w->noteComment(0), QStringLiteral("Clean"));
+            EXPECT_EQ(GLOBAL_VARS::gNotesFileName, QStringLiteral("Mine"));
+            EXPECT_EQ(readFile(mine), savedComments({"Clean", "typed"}));
+        }
+    }
+}
+
+TEST(CommentsFiles, LinesAfterThe99thAreKept)
+{
+    QByteArrayList lines;
+    for (int i = 0; i < 500; ++i)
+        lines << "line " + QByteArray::number(i);
+    const QByteArray file = lines.join('\n') + '\n';
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "linked reading" : "Comments > Open");
+        VornHarness h({.withFcb = false, .prepare = {}});
+        auto* w = h.open();
+        const QString path = commentsFolder() + QStringLiteral("/Long");
+        writeFile(path, file);
+        h.ui.fileAnswers.push_back(linked ? dataFileWith(h.home(), named(QStringLiteral("Long"))) : path);
+        if (linked)
+            w->_FileOpen_Action();
+        else
+            w->_SMnoteopen_Action();
+        EXPECT_TRUE(h.ui.boxes.empty()) << "nothing to say: no line is lost";
+        EXPECT_EQ(w->noteComment(98), QStringLiteral("line 98"));
+        w->setNoteComment(3, QStringLiteral("three"));
+        w->timerNOTEkeys_Action();
+        QByteArrayList typed = lines;
+        typed[3] = "three";
+        EXPECT_EQ(readFile(path), kMark + typed.join('\n') + '\n');
+        // A copy saved elsewhere keeps them too.
+        const QString copy = commentsFolder() + QStringLiteral("/Copy");
+        h.ui.fileAnswers.push_back(copy);
+        w->_SMnotesaveas_Action();
+        EXPECT_EQ(readFile(copy), typed.join('\n') + '\n');
+    }
+}
+
+TEST(CommentsFiles, OneStrayByteLeavesEveryOtherLineAsItWas)
+{
+    QByteArrayList lines;
+    for (int i = 0; i < 99; ++i)
+        lines << (i == 50 ? QByteArray("Caf\xE9") : "Caf\xC3\xA9 " + QByteArray::number(i));
+    VornHarness h({.withFcb = false, .prepare = {}});
+    auto* w = h.open();
+    const QString path = commentsFolder() + QStringLiteral("/Set");
+    writeFile(path, lines.join('\n') + '\n');
+    h.ui.fileAnswers.push_back(path);
+    w->_SMnoteopen_Action();
+    EXPECT_EQ(w->noteComment(0), QStringLiteral("Caf\u00e9 0"));
+    EXPECT_EQ(w->noteComment(50), QStringLiteral("Caf\u00e9"));
+    w->setNoteComment(7, QStringLiteral("seven"));
+    w->timerNOTEkeys_Action();
+    // Every UTF-8 line as it was; the stray one now in UTF-8 too, as the box said.
+    QByteArrayList saved = lines;
+    saved[7] = "seven";
+    saved[50] = "Caf\xC3\xA9";
+    EXPECT_EQ(readFile(path), kMark + saved.join('\n') + '\n');
+}
+
+namespace {
+// Comments saved to "Live" in the Comments folder, then a version written by someone else.
+struct TwoWriters {
+    VornHarness h{VornHarness::Options{.withFcb = false, .prepare = {}}};
+    mainWND* w = h.open();
+    QString file = commentsFolder() + QStringLiteral("/Live");
+    QByteArray theirs = QByteArray("Clean\nLead (theirs)\n\nDelay (theirs)\n") + QByteArray(95, '\n');
+
+    TwoWriters()
+    {
+        w->setNoteComment(0, QStringLiteral("Clean"));
+        w->setNoteComment(1, QStringLiteral("Lead"));
+        w->setNoteComment(3, QStringLiteral("Delay"));
+        h.ui.fileAnswers.push_back(file);
+        EXPECT_TRUE(w->notesSaveAsMenu());
+        writeFile(file, theirs);
+        h.ui.boxes.clear();
+    }
+};
+
+const QString kChangedText = QStringLiteral(
+    "\"Live\" was changed outside this window since Vorn last read or saved it.\n\n"
+    "Reload shows the other version and keeps the comments you typed since. Overwrite replaces it with the "
+    "comments shown here.");
+} // namespace
+
+TEST(CommentsFiles, ASaveAsksBeforeWritingOverAnotherVersion)
+{
+    enum Answer { Reload, Overwrite, Cancel };
+    struct Case {
+        const char* what;
+        Answer answer;
+        QStringList shown; // comments 1-3 after the answer
+        QByteArray file;
+        bool unsaved;
+    } cases[] = {
+        {"Reload", Reload, {"Lead (theirs)", "Solo (mine)", "Delay (mine)"},
+         savedComments({"Clean", "Lead (theirs)", "Solo (mine)", "Delay (mine)"}), false},
+        {"Overwrite", Overwrite, {"Lead", "Solo (mine)", "Delay (mine)"},
+         savedComments({"Clean", "Lead", "Solo (mine)", "Delay (mine)"}), false},
+        {"Cancel", Cancel, {"Lead", "Solo (mine)", "Delay (mine)"}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoWriters t;
+        auto* w = t.w;
+        w->setNoteComment(2, QStringLiteral("Solo (mine)"));
+        w->setNoteComment(3, QStringLiteral("Delay (mine)"));
+        t.h.ui.boxAnswers.push_back(c.answer);
+        w->timerNOTEkeys_Action();
+        ASSERT_EQ(t.h.ui.boxes.size(), 1u);
+        EXPECT_EQ(t.h.ui.boxes[0].text, kChangedText);
+        EXPECT_EQ(t.h.ui.boxes[0].buttons,
+                  (QStringList{QStringLiteral("Reload"), QStringLiteral("Overwrite"), QStringLiteral("Cancel")}));
+        EXPECT_EQ((QStringList{w->noteComment(1), w->noteComment(2), w->noteComment(3)}), c.shown);
+        EXPECT_EQ(readFile(t.file), c.file.isEmpty() ? t.theirs : c.file);
+        EXPECT_EQ(GLOBAL_VARS::gMadeNoteChanges, c.unsaved);
+        if (c.unsaved) {
+            // Put off: closing asks about the comments.
+            GLOBAL_VARS::gSetWindowModified(w, false);
+            t.h.ui.boxes.clear();
+            t.h.ui.boxAnswers = {2}; // Cancel
+            w->close();
+            ASSERT_EQ(t.h.ui.boxes.size(), 1u);
+            EXPECT_TRUE(t.h.ui.boxes[0].text.startsWith(QStringLiteral("Do you want to save changes to your Comments")));
+            continue;
+        }
+        // The file is Vorn's again: the next key saves without a question.
+        w->setNoteComment(4, QStringLiteral("four"));
+        w->timerNOTEkeys_Action();
+        EXPECT_EQ(t.h.ui.boxes.size(), 1u);
+        EXPECT_TRUE(readFile(t.file).contains("\nfour\n"));
+    }
+}
+
+TEST(CommentsFiles, NoQuestionWhereNoCommentCanBeLost)
+{
+    struct Case {
+        const char* what;
+        bool removed;   // the other writer removed the file instead
+        bool typed;     // a comment typed since the save
+        QByteArray file; // afterwards; empty: theirs, untouched
+    } cases[] = {
+        // Nothing of Vorn's to write over the other version: it stays.
+        {"changed, nothing typed since", false, false, {}},
+        // Nothing to lose in a file that is gone: the comments make it again.
+        {"removed", true, true, savedComments({"Clean", "Lead", "typed", "Delay"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoWriters t;
+        if (c.removed)
+            QFile::remove(t.file);
+        if (c.typed)
+            t.w->setNoteComment(2, QStringLiteral("typed"));
+        t.w->_FileSave_Action(); // the data dialog is cancelled; the comments are saved
+        EXPECT_TRUE(t.h.ui.boxes.empty());
+        EXPECT_EQ(readFile(t.file), c.file.isEmpty() ? t.theirs : c.file);
+        EXPECT_FALSE(GLOBAL_VARS::gMadeNoteChanges);
+    }
+}
+
+TEST(CommentsFiles, TheQuestionOfAnAutoSaveIsNeverAskedTwiceOrOverTakenComments)
+{
+    // While the question is open, the auto-save and File > Save come again: they wait for it.
+    {
+        TwoWriters t;
+        auto* w = t.w;
+        w->setNoteComment(2, QStringLiteral("Solo (mine)"));
+        bool once = false;
+        bool unsavedMeanwhile = false;
+        QByteArray fileMeanwhile;
+        t.h.ui.onBox = [&](const ScriptedInteraction::Box&) {
+            if (std::exchange(once, true))
+                return;
+            w->setNoteComment(4, QStringLiteral("typed meanwhile"));
+            w->timerNOTEkeys_Action();
+            w->notesSaveLB();
+            unsavedMeanwhile = GLOBAL_VARS::gMadeNoteChanges;
+            fileMeanwhile = readFile(t.file);
+        };
+        t.h.ui.boxAnswers = {1}; // Overwrite
+        w->timerNOTEkeys_Action();
+        EXPECT_EQ(t.h.ui.boxes.size(), 1u);
+        EXPECT_TRUE(unsavedMeanwhile);
+        EXPECT_EQ(fileMeanwhile, t.theirs);
+        EXPECT_EQ(readFile(t.file), savedComments({"Clean", "Lead", "Solo (mine)", "Delay", "typed meanwhile"}));
+        EXPECT_FALSE(GLOBAL_VARS::gMadeNoteChanges);
+    }
+    // While the question is open, a dump arrives: it asks about the comments before it replaces
+    // them, and the answer to the first question then writes nothing over the other version.
+    {
+        TwoWriters t;
+        auto* w = t.w;
+        w->setNoteComment(2, QStringLiteral("Solo (mine)"));
+        bool once = false;
+        t.h.ui.onBox = [&](const ScriptedInteraction::Box&) {
+            if (std::exchange(once, true))
+                return;
+            if (w->notesMayBeReplaced())
+                w->buildDefaultNotes();
+        };
+        t.h.ui.boxAnswers = {1, 1}; // Don't Save the comments the dump replaces; then Overwrite
+        w->timerNOTEkeys_Action();
+        ASSERT_EQ(t.h.ui.boxes.size(), 2u);
+        EXPECT_TRUE(t.h.ui.boxes[1].text.startsWith(QStringLiteral("Do you want to save changes to your Comments")));
+        EXPECT_TRUE(w->noteComment(2).isEmpty());
+        EXPECT_EQ(readFile(t.file), t.theirs);
+        EXPECT_FALSE(GLOBAL_VARS::gMadeNoteChanges);
+    }
+}
+
+TEST(CommentsFiles, SaveAsWhileLinkedKeepsTheFileWhereTheLinkFindsIt)
+{
+    VornHarness h({.withFcb = false, .prepare = {}});
+    auto* w = h.open();
+    const QString folder = commentsFolder();
+    ASSERT_NO_FATAL_FAILURE(linkToLive(h, w));
+    w->setNoteComment(0, QStringLiteral("Clean"));
+    w->timerNOTEkeys_Action();
+    // An unrelated file of the chosen name in the Comments folder.
+    const QString unrelated = folder + QStringLiteral("/Other");
+    writeFile(unrelated, "unrelated\n");
+    const QString outside = h.home() + QStringLiteral("/elsewhere/Other");
+    QDir().mkpath(QFileInfo(outside).path());
+    h.ui.boxes.clear();
+    h.ui.fileAnswers = {outside, folder + QStringLiteral("/Second")};
+    ASSERT_TRUE(w->notesSaveAsMenu());
+    EXPECT_EQ(h.ui.boxTexts(),
+              QStringList{QStringLiteral("A linked comments file is kept in the Comments folder. Please choose a name there.")});
+    EXPECT_FALSE(QFile::exists(outside)) << "no file outside the Comments folder is written while linked";
+    EXPECT_EQ(w->noteComment(99), QStringLiteral("Second"));
+    EXPECT_EQ(CommentsLink::linkedName(PresetRecord::record(99)), QStringLiteral("Second"));
+    EXPECT_EQ(GLOBAL_VARS::gNotesFileName, QStringLiteral("Second"));
+    w->setNoteComment(1, QStringLiteral("Lead"));
+    w->timerNOTEkeys_Action();
+    EXPECT_EQ(readFile(folder + QStringLiteral("/Second")), savedComments({"Clean", "Lead"}));
+
+    // The data, opened again, bring back the comments from the file they were written to.
+    const QString data = dataFileWith(h.home(), presetRecord(99));
+    GLOBAL_VARS::gSetWindowModified(w, false);
+    h.ui.fileAnswers = {data};
+    w->_FileOpen_Action();
+    EXPECT_EQ(w->noteComment(99), QStringLiteral("Second"));
+    EXPECT_EQ(w->noteComment(1), QStringLiteral("Lead"));
+    EXPECT_EQ(readFile(unrelated), "unrelated\n");
+}
+
+TEST(CommentsFiles, UnlinkLeavesAPresetInUseAsItWas)
+{
+    VornHarness h({.withFcb = false, .prepare = {}});
+    auto* w = h.open();
+    ASSERT_NO_FATAL_FAILURE(linkToLive(h, w));
+    setPresetRecord(99, presetInUse());
+    GLOBAL_VARS::gSetWindowModified(w, false);
+    const auto before = GLOBAL_VARS::gFCB;
+    w->notesUnlink();
+    EXPECT_EQ(GLOBAL_VARS::gFCB, before);
+    EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
+    EXPECT_EQ(w->noteComment(99), QStringLiteral("Untitled"));
 }

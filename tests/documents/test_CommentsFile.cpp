@@ -1,5 +1,6 @@
 #include "documents/CommentsFile.h"
 
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,6 +12,21 @@ QStringList numbered(int count)
     return lines;
 }
 const QByteArray kMark("\xEF\xBB\xBF", 3);
+
+// A file in UTF-16 LE with its mark.
+QByteArray utf16le(const QString& text)
+{
+    QStringEncoder encoder(QStringEncoder::Utf16LE);
+    return QByteArray("\xFF\xFE") + QByteArray(encoder(text));
+}
+
+// The comments of a file that must read as text.
+QStringList commentsOf(const QByteArray& bytes)
+{
+    const auto contents = CommentsFile::read(bytes);
+    EXPECT_TRUE(contents.has_value());
+    return contents ? contents->comments : QStringList();
+}
 } // namespace
 
 TEST(CommentsFile, EmptyCommentsWithAndWithoutTheMark)
@@ -18,25 +34,25 @@ TEST(CommentsFile, EmptyCommentsWithAndWithoutTheMark)
     const QStringList empty(99, QString());
     EXPECT_EQ(CommentsFile::write(empty, true), kMark + QByteArray(99, '\n'));
     EXPECT_EQ(CommentsFile::write(empty, false), QByteArray(99, '\n'));
-    EXPECT_EQ(CommentsFile::read(kMark + QByteArray(99, '\n')), empty);
-    EXPECT_EQ(CommentsFile::read(QByteArray(99, '\n')), empty);
-    EXPECT_EQ(CommentsFile::read(QByteArray()), empty);
+    EXPECT_EQ(commentsOf(kMark + QByteArray(99, '\n')), empty);
+    EXPECT_EQ(commentsOf(QByteArray(99, '\n')), empty);
+    EXPECT_EQ(commentsOf(QByteArray()), empty);
 }
 
 TEST(CommentsFile, ShortAndLongFiles)
 {
-    const QStringList fifty = CommentsFile::read(numbered(50).join(QLatin1Char('\n')).toUtf8() + '\n');
+    const QStringList fifty = commentsOf(numbered(50).join(QLatin1Char('\n')).toUtf8() + '\n');
     ASSERT_EQ(fifty.size(), 99);
     EXPECT_EQ(fifty[49], QStringLiteral("line 49"));
     EXPECT_TRUE(fifty[50].isEmpty());
     EXPECT_TRUE(fifty[98].isEmpty());
 
-    const QStringList long120 = CommentsFile::read(numbered(120).join(QStringLiteral("\r\n")).toUtf8());
+    const QStringList long120 = commentsOf(numbered(120).join(QStringLiteral("\r\n")).toUtf8());
     ASSERT_EQ(long120.size(), 99);
     EXPECT_EQ(long120[98], QStringLiteral("line 98"));
 
     // Old Mac line ends read the same.
-    const QStringList oldMac = CommentsFile::read("a\rb\r");
+    const QStringList oldMac = commentsOf("a\rb\r");
     ASSERT_EQ(oldMac.size(), 99);
     EXPECT_EQ(oldMac[1], QStringLiteral("b"));
 }
@@ -46,7 +62,7 @@ TEST(CommentsFile, MergeOfThreeLines)
     QStringList comments(99, QString());
     comments[0] = QStringLiteral("Clean");
     comments[5] = QStringLiteral("Lead");
-    const QStringList merged = CommentsFile::merge(comments, CommentsFile::read("one\ntwo\nthree\n"));
+    const QStringList merged = CommentsFile::merge(comments, commentsOf("one\ntwo\nthree\n"));
     ASSERT_EQ(merged.size(), 99);
     EXPECT_EQ(merged[0], QStringLiteral("Clean one"));
     EXPECT_EQ(merged[1], QStringLiteral(" two"));
@@ -63,10 +79,10 @@ TEST(CommentsFile, RoundTripKeepsEveryCommentInItsLine)
     comments[2] = QStringLiteral("after");
     QByteArray file = CommentsFile::write(comments, true);
     for (int i = 0; i < 3; ++i)
-        file = CommentsFile::write(CommentsFile::read(file), true); // saved again and again
+        file = CommentsFile::write(commentsOf(file), true); // saved again and again
     ASSERT_TRUE(file.startsWith(kMark));
     EXPECT_FALSE(file.mid(3).startsWith(kMark)) << "the mark never grows";
-    const QStringList back = CommentsFile::read(file);
+    const QStringList back = commentsOf(file);
     ASSERT_EQ(back.size(), 99);
     EXPECT_EQ(back[0], comments[0]);
     EXPECT_EQ(back[1], QStringLiteral("two lines and more end x"));
@@ -78,11 +94,11 @@ TEST(CommentsFile, MarksInsideCommentsNeitherGrowNorShift)
 {
     // Four marks at the start of the file, and one at the start of another line.
     const QByteArray file = kMark + kMark + kMark + kMark + "a\n" + kMark + "b\n";
-    const QStringList comments = CommentsFile::read(file);
+    const QStringList comments = commentsOf(file);
     ASSERT_EQ(comments.size(), 99);
     EXPECT_EQ(comments[0], QStringLiteral("a"));
     EXPECT_EQ(comments[1], QStringLiteral("b"));
-    EXPECT_EQ(CommentsFile::read(CommentsFile::write(comments, true)), comments);
+    EXPECT_EQ(commentsOf(CommentsFile::write(comments, true)), comments);
 }
 
 TEST(CommentsFile, EncodingByMarkThenUtf8ThenWindows1252)
@@ -91,12 +107,12 @@ TEST(CommentsFile, EncodingByMarkThenUtf8ThenWindows1252)
     struct Case {
         const char* what;
         QByteArray bytes;
-        QString text;
+        QString comment; // the first
         E encoding;
     } cases[] = {
         {"empty", {}, {}, E::Utf8},
-        {"ASCII", "plain\n", QStringLiteral("plain\n"), E::Utf8},
-        {"UTF-8", "Caf\xC3\xA9 \xE2\x82\xAC\n", QStringLiteral("Caf\u00e9 \u20ac\n"), E::Utf8},
+        {"ASCII", "plain\n", QStringLiteral("plain"), E::Utf8},
+        {"UTF-8", "Caf\xC3\xA9 \xE2\x82\xAC\n", QStringLiteral("Caf\u00e9 \u20ac"), E::Utf8},
         {"UTF-8 mark", kMark + "Caf\xC3\xA9", QStringLiteral("Caf\u00e9"), E::Utf8},
         {"Latin-1", "Caf\xE9 cr\xE8me", QStringLiteral("Caf\u00e9 cr\u00e8me"), E::Windows1252},
         // 80-9F are Windows-1252's own; its five unassigned codes stay as their own characters.
@@ -114,17 +130,129 @@ TEST(CommentsFile, EncodingByMarkThenUtf8ThenWindows1252)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const CommentsFile::Decoded d = CommentsFile::decode(c.bytes);
-        EXPECT_EQ(d.text, c.text);
-        EXPECT_EQ(d.encoding, c.encoding);
-        EXPECT_EQ(d.notUtf8(), c.encoding != E::Utf8);
+        const auto read = CommentsFile::read(c.bytes);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->comments[0], c.comment);
+        EXPECT_EQ(read->encoding, c.encoding);
+        EXPECT_EQ(read->notUtf8(), c.encoding != E::Utf8);
         // Written back as UTF-8 and read again, every character is the same.
-        const QStringList comments = CommentsFile::read(c.bytes);
-        EXPECT_EQ(CommentsFile::read(CommentsFile::write(comments, true)), comments);
-        EXPECT_EQ(CommentsFile::decode(CommentsFile::write(comments, false)).encoding, E::Utf8);
+        EXPECT_EQ(commentsOf(CommentsFile::write(read->comments, true)), read->comments);
+        EXPECT_EQ(CommentsFile::read(CommentsFile::write(read->comments, false))->encoding, E::Utf8);
     }
-    const QStringList utf16 = CommentsFile::read(QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0", 10));
+    const QStringList utf16 = commentsOf(QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0", 10));
     ASSERT_EQ(utf16.size(), 99);
     EXPECT_EQ(utf16[0], QStringLiteral("a"));
     EXPECT_EQ(utf16[1], QStringLiteral("b")) << "UTF-16 lines end where their characters do";
+}
+
+TEST(CommentsFile, OneStrayByteChangesOnlyItsOwnLine)
+{
+    // 98 lines of UTF-8 and one line of Latin-1 among them.
+    QByteArray file = kMark;
+    for (int i = 0; i < 99; ++i)
+        file += i == 40 ? QByteArray("Caf\xE9\n") : "Caf\xC3\xA9 " + QByteArray::number(i) + '\n';
+    const auto read = CommentsFile::read(file);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->encoding, CommentsFile::Encoding::Windows1252);
+    EXPECT_EQ(read->comments[39], QStringLiteral("Caf\u00e9 39"));
+    EXPECT_EQ(read->comments[40], QStringLiteral("Caf\u00e9"));
+    // Written back, every UTF-8 line is byte for byte what it was; the other is now UTF-8.
+    QByteArray expected = file;
+    expected.replace("Caf\xE9\n", "Caf\xC3\xA9\n");
+    EXPECT_EQ(CommentsFile::write(read->comments, true, read->rest), expected);
+}
+
+TEST(CommentsFile, LinesAfterThe99thComeBackAsTheyWere)
+{
+    const QByteArray latin1Line("Caf\xE9\r\n");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QByteArray rest; // what is written back after the 99 comments
+    } cases[] = {
+        {"500 lines", numbered(500).join(QLatin1Char('\n')).toUtf8() + '\n',
+         numbered(500).mid(99).join(QLatin1Char('\n')).toUtf8() + '\n'},
+        {"CRLF, the last line without its end", numbered(120).join(QStringLiteral("\r\n")).toUtf8(),
+         numbered(120).mid(99).join(QStringLiteral("\r\n")).toUtf8()},
+        // The rest is no comment: a line of it that is not UTF-8 stays as it was.
+        {"Latin-1 after the 99th", QByteArray(99, '\n') + latin1Line + "end", latin1Line + "end"},
+        {"an empty line after the 99th", QByteArray(100, '\n'), "\n"},
+        {"99 lines", QByteArray(99, '\n'), {}},
+        // Written back as UTF-8, the rest must be UTF-8 too.
+        {"UTF-16", utf16le(QString(99, QLatin1Char('\n')) + QStringLiteral("\u00fcber\r\n")), "\xC3\xBC" "ber\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto read = CommentsFile::read(c.bytes);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->rest, c.rest);
+        const QByteArray written = CommentsFile::write(read->comments, false, read->rest);
+        EXPECT_TRUE(written.endsWith(c.rest));
+        EXPECT_EQ(written.size(), CommentsFile::write(read->comments, false).size() + c.rest.size());
+    }
+    // A file of LF lines written by Vorn comes back whole, byte for byte.
+    const QByteArray five = kMark + numbered(500).join(QLatin1Char('\n')).toUtf8() + '\n';
+    const auto read = CommentsFile::read(five);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(CommentsFile::write(read->comments, true, read->rest), five);
+}
+
+TEST(CommentsFile, BytesThatAreNotTextAreRefused)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool text;
+    } cases[] = {
+        {"the start of a SysEx dump", QByteArray("\xF0\x00\x20\x32\x00\x0C\x0F\x00\x00\xF7", 10), false},
+        {"one NUL", QByteArray("Clean\nCr\0unch\n", 14), false},
+        {"a control byte", "Clean\x01\n", false},
+        {"form feed", "Clean\n\x0CLead\n", false},
+        {"end-of-file mark", "Clean\n\x1A", false},
+        {"DEL", "Clean\x7F\n", false},
+        {"a NUL after the 99th line", QByteArray(120, '\n') + QByteArray(1, '\0'), false},
+        {"after a UTF-8 mark", kMark + QByteArray("a\0", 2), false},
+        {"UTF-16 holding a NUL character", utf16le(QStringLiteral("a") + QChar(0) + QStringLiteral("b")), false},
+        {"UTF-16, whose bytes hold NULs", utf16le(QStringLiteral("Clean\r\nLead\r\n")), true},
+        {"tab, CR and LF", "Clean\tsolo\r\nLead\rCrunch\n", true},
+        {"Windows-1252", "Caf\xE9\x81\x9D\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CommentsFile::read(c.bytes).has_value(), c.text);
+    }
+}
+
+TEST(CommentsFile, AReloadKeepsWhatWasTypedSince)
+{
+    QStringList base(99, QString()), typed(99, QString()), file(99, QString());
+    base[0] = typed[0] = QStringLiteral("Clean"); // nobody changed it
+    file[0] = QStringLiteral("Clean");
+    base[1] = typed[1] = QStringLiteral("Lead");  // changed in the file only
+    file[1] = QStringLiteral("Lead (theirs)");
+    base[2] = file[2] = QStringLiteral("Solo");   // typed here only
+    typed[2] = QStringLiteral("Solo (mine)");
+    base[3] = QStringLiteral("Delay");            // changed both ways: the typing stays
+    typed[3] = QStringLiteral("Delay (mine)");
+    file[3] = QStringLiteral("Delay (theirs)");
+    typed[4] = QStringLiteral("new (mine)");      // typed here, empty before
+    const QStringList kept = CommentsFile::keepTyped(base, typed, file);
+    ASSERT_EQ(kept.size(), 99);
+    EXPECT_EQ(kept[0], QStringLiteral("Clean"));
+    EXPECT_EQ(kept[1], QStringLiteral("Lead (theirs)"));
+    EXPECT_EQ(kept[2], QStringLiteral("Solo (mine)"));
+    EXPECT_EQ(kept[3], QStringLiteral("Delay (mine)"));
+    EXPECT_EQ(kept[4], QStringLiteral("new (mine)"));
+    EXPECT_TRUE(kept[5].isEmpty());
+}
+
+TEST(CommentsFile, SeenTellsTheBytesVornLeftFromAnyOthers)
+{
+    CommentsFile::Seen seen;
+    EXPECT_FALSE(seen.isAsLeft(QByteArray())) << "nothing seen yet: any file there is someone else's";
+    seen.remember(QByteArray("a\n"), QStringList(99, QString()), {});
+    EXPECT_TRUE(seen.isAsLeft("a\n"));
+    EXPECT_FALSE(seen.isAsLeft("b\n")) << "same size, other bytes";
+    seen.remember(std::nullopt, QStringList(99, QString()), {});
+    EXPECT_FALSE(seen.isAsLeft(QByteArray())) << "there was no file: an empty one is someone's";
 }
