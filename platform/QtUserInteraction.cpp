@@ -7,8 +7,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QEventLoop>
-#include <QTimer>
 
 namespace {
 std::unique_ptr<UserInteraction>& current()
@@ -84,12 +82,3 @@ bool QtUserInteraction::openUrl(const QUrl& url) { return QDesktopServices::open
 void QtUserInteraction::beep() { QApplication::beep(); }
 
 Qt::KeyboardModifiers QtUserInteraction::keyboardModifiers() { return QApplication::queryKeyboardModifiers(); }
-
-void QtUserInteraction::pause(double seconds)
-{
-    // The window keeps painting and the progress keeps moving while a send pauses between
-    // blocks; the send lock keeps every other action out meanwhile.
-    QEventLoop loop;
-    QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
-    loop.exec();
-}

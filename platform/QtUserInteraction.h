@@ -15,5 +15,4 @@ public:
     bool openUrl(const QUrl& url) override;
     void beep() override;
     Qt::KeyboardModifiers keyboardModifiers() override;
-    void pause(double seconds) override;
 };

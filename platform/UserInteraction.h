@@ -1,7 +1,7 @@
 #pragma once
 // Everything that waits on the user or talks to the desktop goes through here:
 // message boxes with their exact texts and buttons, modal dialogs, file dialogs, popup
-// menus, opening a file or URL, beep, the held keyboard modifiers and pauses.
+// menus, opening a file or URL, beep and the held keyboard modifiers.
 // The program installs QtUserInteraction; tests install a scripted one, so no test
 // ever blocks on a modal window.
 
@@ -36,8 +36,6 @@ public:
     virtual bool openUrl(const QUrl& url) = 0;
     virtual void beep() = 0;
     virtual Qt::KeyboardModifiers keyboardModifiers() = 0;
-    // A pause that lets the program stand still for the given time.
-    virtual void pause(double seconds) = 0;
 };
 
 namespace UI {

@@ -72,7 +72,6 @@ TEST(LinkAlone, EachSendStyleCutsTheDumpAndWaitsBetweenItsBlocks)
         }
         EXPECT_EQ(rig.progress, expected);
         EXPECT_TRUE(rig.ui.boxes.empty());
-        EXPECT_TRUE(rig.ui.pauses.empty()) << "the waits are the link's own timer, not a pause";
     }
 }
 

@@ -121,7 +121,6 @@ TEST(LoopbackTest, PerfectEchoInEverySendStyleAndPieceSize)
             std::vector<int> pauses;
             std::copy_if(waits.begin(), waits.end(), std::back_inserter(pauses), [](int ms) { return ms > 0; });
             EXPECT_EQ(pauses, std::vector<int>(style == 1 ? 18 : 0, 200));
-            EXPECT_TRUE(rig.h.ui.pauses.empty()) << "no pause of the interaction seam";
             EXPECT_TRUE(rig.h.ui.boxes.empty());
             EXPECT_FALSE(rig.w->link->loopbackListening());
         }

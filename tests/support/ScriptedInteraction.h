@@ -1,6 +1,6 @@
 #pragma once
 // User interaction for tests: records every box, dialog, file dialog (caption, folder,
-// suggested name and filter), URL, beep and pause, and answers
+// suggested name and filter), URL and beep, and answers
 // from a script. With no scripted answer a box is answered with its default button,
 // a dialog with its rejection, a file dialog with an empty name (cancel) and a popup menu
 // by dismissing it.
@@ -46,7 +46,6 @@ public:
     std::vector<FileDialog> fileDialogs;
     std::vector<QStringList> menus; // the items of every popup menu shown
     std::vector<QUrl> openedUrls;
-    std::vector<double> pauses;
     int beeps = 0;
     // Called on every box, after it is recorded (for example to check state meanwhile).
     std::function<void(const Box&)> onBox;
@@ -62,14 +61,6 @@ public:
     bool openUrl(const QUrl& url) override;
     void beep() override { ++beeps; }
     Qt::KeyboardModifiers keyboardModifiers() override { return modifiers; }
-    void pause(double seconds) override
-    {
-        pauses.push_back(seconds);
-        if (onPause)
-            onPause();
-    }
-    // Called during every pause (for example to let a timer fire meanwhile).
-    std::function<void()> onPause;
 
     QStringList boxTexts() const;
 
