@@ -51,6 +51,20 @@ protected:
         waitForCompletion(service, r);
         return r.result;
     }
+    // Another program on the sequencer with an input port whose pool holds `cells`; `to` names that port.
+    std::unique_ptr<AlsaSequencer> otherProgram(int cells, MidiEndpointRef& to)
+    {
+        int error = 0;
+        std::unique_ptr<AlsaSequencer> other = kernel.open(error);
+        if (!other || other->setInputPool(cells) != 0)
+            return nullptr;
+        const int port = other->createPort("other in", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+                                           SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+        if (port < 0)
+            return nullptr;
+        to = AlsaMidiService::refOf(other->clientId(), port);
+        return other;
+    }
     std::vector<QString> names(bool sourcesWanted)
     {
         std::vector<QString> found;
@@ -309,13 +323,9 @@ TEST_F(AlsaKernelModel, AStallShorterThanTwoSecondsIsWaitedOutAndALongerOneFails
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stallMs);
         // Another program that reads its input late: two small messages fill it.
-        int error = 0;
-        std::unique_ptr<AlsaSequencer> late = kernel.open(error);
+        MidiEndpointRef to = 0;
+        std::unique_ptr<AlsaSequencer> late = otherProgram(4, to);
         ASSERT_NE(late, nullptr);
-        ASSERT_EQ(late->setInputPool(4), 0);
-        const int port = late->createPort("late in", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
-                                          SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-        const MidiEndpointRef to = AlsaMidiService::refOf(late->clientId(), port);
         kernel.setStepPerReading(0);
         ASSERT_EQ(sendWhole(to, QByteArray::fromHex("f07df7")), MidiError::NoError);
         ASSERT_EQ(sendWhole(to, QByteArray::fromHex("f07df7")), MidiError::NoError);
@@ -376,14 +386,9 @@ TEST(AlsaKernelModelOpening, NoAccessIsNamedAndCodesCarryAlsaText)
 TEST_F(AlsaKernelModel, EachRequestGetsItsWholeStallAllowance)
 {
     // Another program whose input is full and never read: the kernel refuses output to it.
-    int error = 0;
-    std::unique_ptr<AlsaSequencer> stuck = kernel.open(error);
+    MidiEndpointRef to = 0;
+    std::unique_ptr<AlsaSequencer> stuck = otherProgram(1, to);
     ASSERT_NE(stuck, nullptr);
-    ASSERT_EQ(stuck->setInputPool(1), 0);
-    const int port = stuck->createPort("stuck in", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
-                                       SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-    ASSERT_GE(port, 0);
-    const MidiEndpointRef to = AlsaMidiService::refOf(stuck->clientId(), port);
 
     kernel.setStepPerReading(100'000);
     EXPECT_EQ(sendWhole(to, QByteArray::fromHex("f07df7")), -EAGAIN);
