@@ -227,8 +227,12 @@ public:
     enum class PortState { NoPorts, Gone, Ready };
     PortState portState() const;
     PortState shownPortState = PortState::NoPorts;
-    // The chosen input or output port is missing: nothing talks to the unit meanwhile.
-    bool interfaceGone() const { return inChoice.missing() || outChoice.missing(); }
+    // The chosen input or output port is missing from a working MIDI service: nothing talks to
+    // the unit meanwhile.
+    bool interfaceGone() const
+    {
+        return midiUsable() && midiPort && midiPort->handle != 0 && (inChoice.missing() || outChoice.missing());
+    }
     // Says why (over `over`, else the main window) a command that talks to the unit does
     // nothing; false when it may go on.
     bool refuseWhileInterfaceGone(QWidget* over = nullptr);

@@ -134,9 +134,14 @@ TEST(MidiPorts, AClientThatFailedIsNeverUsed)
                            else
                                net.failInputPort(c.code);
                        }});
+        // Saved ports are not "gone" when the service itself cannot be used, and are kept.
+        savePorts(QStringLiteral("Box:FCB in"), QStringLiteral("Box:FCB out"), QStringLiteral("1"));
         auto* w = h.open();
-        ASSERT_FALSE(h.ui.boxes.empty());
+        ASSERT_EQ(h.ui.boxes.size(), 1u);
         EXPECT_EQ(h.ui.boxes[0].text, QString::fromLatin1(c.box));
+        EXPECT_EQ(w->productNameST->text(), QStringLiteral("No MIDI sources found"));
+        w->butReceive_Action();
+        EXPECT_EQ(h.ui.boxes.size(), 1u) << qPrintable(h.ui.boxTexts().join('|'));
         EXPECT_FALSE(w->BUTSymMode->isEnabled());
         EXPECT_EQ(w->midiInPortPU->currentText(), QStringLiteral("No sources found"));
         EXPECT_FALSE(h.net->isConnected(h.fcb->source()));
@@ -146,6 +151,8 @@ TEST(MidiPorts, AClientThatFailedIsNeverUsed)
             w->sendProgramChange(0, 1);
             EXPECT_TRUE(h.net->packetSends().empty());
         }
+        h.closeQuietly();
+        EXPECT_EQ(readPreferences(preferencesPath()).midiOut, QStringLiteral("Box:FCB out"));
     }
 }
 
