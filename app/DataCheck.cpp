@@ -161,7 +161,7 @@ void checkFile(QList<Problem>& problems, const QString& path, Fault fault)
 
 void checkPicture(QList<Problem>& problems, const QString& path, const QSize& drawn, bool decode)
 {
-    if (!QFileInfo(path).isFile() || !QFileInfo(path).isReadable()) {
+    if (const QFileInfo info(path); !info.isFile() || !info.isReadable()) {
         problems.push_back({path, QString()});
         return;
     }

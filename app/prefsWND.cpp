@@ -268,16 +268,14 @@ void mainWND::handlePrefsWND()
         autoUPDCB->setChecked(dialog.autoUPDCB->isChecked());
     }
     dialog.close();
-    if (changed) {
-        // A port chosen or found again ends a "gone" strip; one that is missing starts it.
-        shownPortState = portState();
-        updateLinkCommands();
-    }
-    if (changed && midiClient) {
+    if (!changed)
+        return;
+    // A port chosen or found again ends a "gone" strip; one that is missing starts it.
+    shownPortState = portState();
+    updateLinkCommands();
+    if (midiClient) {
         if (interfaceGone()) {
-            link->stopSearching();
-            productNameST->setText(QStringLiteral("MIDI interface gone"));
-            setPowerLamp(PowerLamp::Red);
+            showInterfaceGone();
             return;
         }
         setPowerLamp(PowerLamp::None);

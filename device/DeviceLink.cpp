@@ -145,7 +145,7 @@ void DeviceLink::sendRequest(FcbProtocol::Request r, std::function<void(int)> do
     queue({QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
            emptyFirst, [this, done = std::move(done)](const WireResult& sent) {
                // A request cut by an unplugged interface needs no box: the strip says it went.
-               if (sent.result != MidiError::NoError && (!usable() || destinationPresent(sent.destination)))
+               if (sent.result != MidiError::NoError && !destinationGone(sent.destination))
                    linkMessage(MidiError::message(QStringLiteral("Unable to identify midi device"), sent.result));
                if (done)
                    done(sent.result);
@@ -527,7 +527,7 @@ void DeviceLink::sendNextBlock()
             return;
         m_job->bytesOut += sent.result == MidiError::NoError ? block.length : std::clamp(sent.handedOver, 0, block.length);
         if (sent.result != MidiError::NoError || m_job->unplugged) {
-            if (sent.result != MidiError::NoError && usable() && !destinationPresent(m_job->destination))
+            if (sent.result != MidiError::NoError && destinationGone(m_job->destination))
                 m_job->unplugged = true;
             finishJob(m_job->unplugged ? MidiError::UnknownEndpoint : sent.result);
             return;
@@ -552,7 +552,8 @@ void DeviceLink::finishJob(int result)
     const SendOutcome outcome{result, m_job->bytesOut, m_job->unplugged};
     // The box opens while the send still holds the lock, so nothing slips out meanwhile.
     if (outcome.unplugged && m_job->locks)
-        linkMessage(unpluggedText(outcome.bytesOut, static_cast<int>(m_job->bytes.size())));
+        linkMessage(unpluggedText(QStringLiteral("send"), outcome.bytesOut, static_cast<int>(m_job->bytes.size())) +
+                    QLatin1Char('\n') + QStringLiteral("The FCB1010 holds an incomplete dump until it is sent again."));
     else if (result != MidiError::NoError && !m_job->refusal.isEmpty())
         linkMessage(MidiError::message(m_job->refusal, result));
     const std::unique_ptr<Job> job = std::move(m_job);
@@ -575,29 +576,30 @@ void DeviceLink::finishJob(int result)
     pump();
 }
 
-QString DeviceLink::unpluggedText(int bytesOut, int total)
+QString DeviceLink::unpluggedText(const QString& during, int bytesOut, int total)
 {
-    return QStringLiteral("The MIDI interface was unplugged during the send: %1 of %2 bytes went out.")
-               .arg(bytesOut)
-               .arg(total) +
-           QLatin1Char('\n') + QStringLiteral("The FCB1010 holds an incomplete dump until it is sent again.");
+    return QStringLiteral("The MIDI interface was unplugged during the %1: %2 of %3 bytes went out.")
+        .arg(during)
+        .arg(bytesOut)
+        .arg(total);
 }
 
-bool DeviceLink::destinationPresent(MidiEndpointRef destination)
+bool DeviceLink::destinationGone(MidiEndpointRef destination) const
 {
-    if (destination == 0)
+    // Without a working client nothing was listed in the first place: nothing went away.
+    if (!usable())
         return false;
     MidiService& service = midi();
     const int count = service.destinationCount();
     for (int i = 0; i < count; ++i)
         if (service.destination(i) == destination)
-            return true;
-    return false;
+            return false;
+    return true;
 }
 
 void DeviceLink::portsChanged()
 {
-    if (!m_job || m_job->unplugged || !usable() || destinationPresent(m_job->destination))
+    if (!m_job || m_job->unplugged || !destinationGone(m_job->destination))
         return;
     m_job->unplugged = true;
     // Between blocks the send ends now; a block on the wire ends when the service lets go of it.
@@ -614,7 +616,6 @@ void DeviceLink::stopSearching()
     endWaitForDump();
     if (m_run == Run::Polling)
         endPollingRun();
-    m_memoryAtStart.reset();
     emptyMidiBuffer();
     if (searching)
         emit wheelShown(false);

@@ -122,10 +122,8 @@ public:
     // The chosen interface went away: a search for the unit ends quietly, and what waited to be
     // asked of it is dropped.
     void stopSearching();
-    // Whether the service still lists the destination.
-    static bool destinationPresent(MidiEndpointRef destination);
-    // What the box says when the interface went away during a dump send.
-    static QString unpluggedText(int bytesOut, int total);
+    // What a box says when the interface went away during a send ("send") or a test ("test").
+    static QString unpluggedText(const QString& during, int bytesOut, int total);
 
     // A box of the link; the polling tick waits while one is open.
     void linkMessage(const QString& text);
@@ -230,6 +228,8 @@ private:
     bool startJob(std::unique_ptr<Job> job);
     void sendNextBlock();
     void finishJob(int result);
+    // Whether a working service no longer lists the destination (0 is never listed).
+    bool destinationGone(MidiEndpointRef destination) const;
     // Whether a dump that arrived is the one we sent, come back through a loop.
     bool isOwnEcho(const std::uint8_t* message, int length) const;
     void sendDumpInBlocks(const QByteArray& dump, int blockSize, bool pauseAfterLast, int page);

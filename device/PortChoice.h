@@ -20,8 +20,13 @@ public:
 
     // The row text of the chosen port; empty when none is chosen (never a placeholder row).
     const QString& chosen() const { return m_chosen; }
-    // Empty: no choice, the default is taken at the next pick.
-    void choose(const QString& rowText) { m_chosen = rowText; }
+    // Empty: no choice, the default is taken at the next pick. A port chosen counts as listed
+    // until a pick finds it missing.
+    void choose(const QString& rowText)
+    {
+        m_chosen = rowText;
+        m_missing = false;
+    }
     // The chosen port was not among the rows of the last pick.
     bool missing() const { return m_missing; }
 
@@ -29,11 +34,11 @@ public:
     // default, which becomes the choice unless it is "Midi Through".
     Pick pick(const QStringList& rows);
 
+private:
     static bool isThrough(const QString& rowText);
     // The first row that is not "Midi Through"; 0 when there is none.
     static int defaultRow(const QStringList& rows);
 
-private:
     QString m_chosen;
     bool m_missing = false;
 };

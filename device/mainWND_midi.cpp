@@ -29,6 +29,8 @@ QStringList rowsOf(const QComboBox* popup)
 
 bool mainWND::midiUsable() const { return midiClient.has_value() && *midiClient == 0; }
 
+bool mainWND::midiInputReady() const { return midiUsable() && midiPort && midiPort->handle != 0; }
+
 QString mainWND::CFString(const std::optional<QString>& value) { return value.value_or(QString()); }
 
 QString mainWND::GetDeviceNames(MidiEndpointRef endpoint)
@@ -126,7 +128,7 @@ void mainWND::listSources()
     midiSources.clear();
     bypassMidiConnect = true;
     midiInPortPU->clear();
-    const bool portReady = midiUsable() && midiPort && midiPort->handle != 0;
+    const bool portReady = midiInputReady();
     const int count = portReady ? midi().sourceCount() : 0;
     QStringList rows;
     for (int i = 0; i < count; ++i) {
@@ -228,13 +230,12 @@ void mainWND::closeMidiClient()
 
 void mainWND::midiInPortPU_Change()
 {
-    if (!midiUsable() || bypassMidiConnect || !midiPort || midiPort->handle == 0)
+    if (!midiInputReady() || bypassMidiConnect)
         return;
     const int row = midiInPortPU->currentIndex();
     if (row < 0 || row >= static_cast<int>(midiSources.size()))
         return;
     inChoice.choose(midiInPortPU->itemText(row)); // the user chose
-    inChoice.pick(rowsOf(midiInPortPU));
     connectInputRow(row);
 }
 
@@ -246,7 +247,6 @@ void mainWND::midiOutPortPU_Change()
     if (row >= 0 && row < static_cast<int>(midiDestinations.size())) {
         currentDest = midiDestinations[static_cast<std::size_t>(row)];
         outChoice.choose(midiOutPortPU->itemText(row)); // the user chose
-        outChoice.pick(rowsOf(midiOutPortPU));
         // Held from the choice on; a connection that fails now is reported by the first send.
         midi().connectDestination(outport, currentDest);
     }

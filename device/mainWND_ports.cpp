@@ -12,18 +12,12 @@
 #include <QPointer>
 #include <QPushButton>
 
-namespace {
-const QString kGoneText = QStringLiteral("MIDI interface gone");
-}
-
 void mainWND::watchMidiPorts()
 {
     shownPortState = portState();
-    if (shownPortState == PortState::Gone) {
-        // The saved interface is not plugged in: nothing is asked of another port meanwhile.
-        productNameST->setText(kGoneText);
-        setPowerLamp(PowerLamp::Red);
-    }
+    // The saved interface is not plugged in: nothing is asked of another port meanwhile.
+    if (shownPortState == PortState::Gone)
+        showInterfaceGone();
     updateLinkCommands();
     if (!midiUsable())
         return;
@@ -45,15 +39,12 @@ mainWND::PortState mainWND::portState() const
 
 void mainWND::midiPortsChanged()
 {
-    if (!midiUsable() || !midiPort || midiPort->handle == 0)
+    if (!midiInputReady())
         return;
     const MidiEndpointRef destBefore = currentDest;
     const MidiEndpointRef sourceBefore = connectedSource;
-    const int channelRow = midiCHPU->currentIndex();
     listSources();
     listDestinations();
-    midiCHPU->setCurrentIndex(channelRow);
-    midiCHPU_Change();
     // A send whose destination went away ends now, as a failure.
     link->portsChanged();
 
@@ -64,11 +55,7 @@ void mainWND::midiPortsChanged()
     if (now != before || (now == PortState::Ready && portsMoved)) {
         shownPortState = now;
         switch (now) {
-        case PortState::Gone:
-            productNameST->setText(kGoneText);
-            setPowerLamp(PowerLamp::Red);
-            link->stopSearching();
-            break;
+        case PortState::Gone: showInterfaceGone(); break;
         case PortState::NoPorts:
             productNameST->setText(QStringLiteral("No MIDI sources found"));
             link->stopSearching();
@@ -80,6 +67,13 @@ void mainWND::midiPortsChanged()
         }
     }
     updateLinkCommands();
+}
+
+void mainWND::showInterfaceGone()
+{
+    productNameST->setText(QStringLiteral("MIDI interface gone"));
+    setPowerLamp(PowerLamp::Red);
+    link->stopSearching();
 }
 
 bool mainWND::refuseWhileInterfaceGone(QWidget* over)
@@ -95,12 +89,12 @@ bool mainWND::refuseWhileInterfaceGone(QWidget* over)
 void mainWND::updateLinkCommands()
 {
     const bool out = midiUsable() && currentDest != 0 && !interfaceGone();
-    const bool locked = link && link->sending();
+    const bool locked = link->sending();
     butReceive->setEnabled(out && !locked);
     butSendSysex->setEnabled(out && unitAnswered && !locked);
     butSync->setEnabled(out && unitAnswered && !locked);
     // Sim plays to the output and follows the input; the loopback test goes with it.
-    const bool sim = out && midiPort && midiPort->handle != 0 && connectedSource != 0;
+    const bool sim = out && connectedSource != 0;
     BUTSymMode->setEnabled(sim);
     if (!sim && BUTSymMode->isChecked()) {
         BUTSymMode->setChecked(false);

@@ -216,9 +216,7 @@ void loopbackWND::sendPieces(int style, OnRefusal onRefusal)
                 return;
             if (sent.unplugged)
                 UI::message(self.data(),
-                            QStringLiteral("The MIDI interface was unplugged during the test: %1 of %2 bytes went out.")
-                                .arg(sent.bytesOut)
-                                .arg(LoopbackMessage::kSize));
+                            DeviceLink::unpluggedText(QStringLiteral("test"), sent.bytesOut, LoopbackMessage::kSize));
             else if (sent.result != MidiError::NoError)
                 UI::message(self.data(), MidiError::message(refusal, sent.result));
             self->timeoutST->setVisible(false);

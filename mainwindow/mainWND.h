@@ -201,6 +201,8 @@ public:
     QString endpointText(MidiEndpointRef endpoint);
     // True when the client was made and can be used.
     bool midiUsable() const;
+    // True when, besides, the input port was made.
+    bool midiInputReady() const;
     // No usable MIDI: the status strip says so and the default data show with button 1 lit.
     void showNoMidi();
     // The ports the preferences keep: the user's choice, kept while its port is missing; empty
@@ -229,10 +231,9 @@ public:
     PortState shownPortState = PortState::NoPorts;
     // The chosen input or output port is missing from a working MIDI service: nothing talks to
     // the unit meanwhile.
-    bool interfaceGone() const
-    {
-        return midiUsable() && midiPort && midiPort->handle != 0 && (inChoice.missing() || outChoice.missing());
-    }
+    bool interfaceGone() const { return midiInputReady() && (inChoice.missing() || outChoice.missing()); }
+    // The strip says the chosen interface is gone, the lamp turns red and a search ends.
+    void showInterfaceGone();
     // Says why (over `over`, else the main window) a command that talks to the unit does
     // nothing; false when it may go on.
     bool refuseWhileInterfaceGone(QWidget* over = nullptr);

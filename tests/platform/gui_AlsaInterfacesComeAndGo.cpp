@@ -7,7 +7,7 @@
 #include "app/PreferencesFile.h"
 #include "app/prefsWND.h"
 #include "loopback/loopbackWND.h"
-#include "tests/support/VornHarness.h"
+#include "tests/platform/AlsaWindowRig.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,19 +27,6 @@ const QString kUsb = QStringLiteral("USB MIDI Interface:USB MIDI Interface MIDI 
 const QString kThrough = QStringLiteral("Midi Through:Midi Through Port-0");
 const QString kGoneBox = QStringLiteral("The MIDI interface chosen in the Preferences is not connected.\n"
                                         "Plug it in, or choose another port in the Preferences.");
-
-VornHarness::OnAlsa onAlsa(std::function<void(FakeSequencerKernel&)> prepare = {})
-{
-    VornHarness::OnAlsa o;
-    o.prepareKernel = std::move(prepare);
-    return o;
-}
-
-void identifyAndReceive(VornHarness& h)
-{
-    h.tick();
-    h.deliver();
-}
 
 // Our input port on the model.
 FakeSequencerKernel::Addr ourInput(const VornHarness& h) { return {h.alsa->clientId(), 0}; }
@@ -242,7 +229,7 @@ TEST(InterfacesComeAndGo, AnInterfacePluggedInAfterTheStartIsTakenAndFound)
         // Closed before the interface comes: a port taken for want of another, or the placeholder
         // row, is not the user's choice and is not kept.
         {
-            VornHarness h(onAlsa(c.prepare));
+            VornHarness h(onAlsa(true, c.prepare));
             h.open();
             for (int tick = 0; tick < 6; ++tick)
                 h.tick();
@@ -251,7 +238,7 @@ TEST(InterfacesComeAndGo, AnInterfacePluggedInAfterTheStartIsTakenAndFound)
             EXPECT_EQ(kept.midiIn, QString());
             EXPECT_EQ(kept.midiOut, QString());
         }
-        VornHarness h(onAlsa(c.prepare));
+        VornHarness h(onAlsa(true, c.prepare));
         h.fcb->fillMemory(7);
         auto* w = h.open();
         for (int tick = 0; tick < 6; ++tick)
@@ -284,7 +271,7 @@ TEST(InterfacesComeAndGo, AnInterfacePluggedInAfterTheStartIsTakenAndFound)
     }
 
     // Midi Through chosen by the user stays chosen when an interface comes.
-    VornHarness h(onAlsa([](FakeSequencerKernel& k) { k.unplug(20); }));
+    VornHarness h(onAlsa(true, [](FakeSequencerKernel& k) { k.unplug(20); }));
     Preferences p;
     p.midiIn = kThrough;
     p.midiOut = kThrough;
@@ -367,7 +354,7 @@ TEST(InterfacesComeAndGo, APortAnnouncementLeavesAHoldingConnectionAlone)
 
 TEST(InterfacesComeAndGo, TheStandInSourceGoesWhenTheChosenComesBackAndEachChangeIsSaidOnce)
 {
-    VornHarness h(onAlsa([](FakeSequencerKernel& k) { k.plugInterface("Other Interface", "Other MIDI 1", 21); }));
+    VornHarness h(onAlsa(true, [](FakeSequencerKernel& k) { k.plugInterface("Other Interface", "Other MIDI 1", 21); }));
     auto* w = h.open();
     identifyAndReceive(h);
     h.kernel->unplug(h.interfaceClient);

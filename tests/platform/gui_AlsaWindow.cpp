@@ -5,7 +5,7 @@
 #include "app/MenuBar1.h"
 #include "app/prefsWND.h"
 #include "loopback/loopbackWND.h"
-#include "tests/support/VornHarness.h"
+#include "tests/platform/AlsaWindowRig.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,24 +21,9 @@ using Request = FcbProtocol::Request;
 
 namespace {
 
-VornHarness::OnAlsa onAlsa(bool withFcb = true, std::function<void(FakeSequencerKernel&)> prepare = {})
-{
-    VornHarness::OnAlsa o;
-    o.fcbOnCable = withFcb;
-    o.prepareKernel = std::move(prepare);
-    return o;
-}
-
 QByteArray bytesOf(const std::vector<std::uint8_t>& v)
 {
     return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
-}
-
-// Identify answered, the memory received.
-void identifyAndReceive(VornHarness& h)
-{
-    h.tick();
-    h.deliver();
 }
 
 } // namespace
