@@ -354,6 +354,7 @@ public:
         QString serverRoot;     // the build setting; empty: checking is not set up
         QString downloadFolder; // where a new package is saved
         int timeoutMs = 1000;   // for the fetch of the update description
+        std::function<void(QTimer&)> holdTimeOut; // tests only (VersionChecker::holdTimeOut)
     };
     // The build's update server and the user's desktop; tests set their own.
     static UpdateSetup defaultUpdateSetup();

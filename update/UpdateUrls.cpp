@@ -2,6 +2,12 @@
 
 namespace UpdateUrls {
 
+namespace {
+bool localTestServerAllowed = false;
+} // namespace
+
+void allowLocalTestServer(bool allowed) { localTestServerAllowed = allowed; }
+
 bool isAllowed(const QUrl& url)
 {
     if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
@@ -9,7 +15,7 @@ bool isAllowed(const QUrl& url)
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https"))
         return true;
-    return scheme == QLatin1String("http") && url.host() == QLatin1String("127.0.0.1");
+    return localTestServerAllowed && scheme == QLatin1String("http") && url.host() == QLatin1String("127.0.0.1");
 }
 
 QUrl descriptionUrl(const QString& serverRoot)

@@ -85,7 +85,11 @@ std::optional<QByteArray> VersionChecker::fetch(const QUrl& url) const
             reply->abort();
         }
     });
-    timeout.start(timeoutMs);
+    timeout.setInterval(timeoutMs);
+    if (holdTimeOut)
+        holdTimeOut(timeout);
+    else
+        timeout.start();
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     timeout.stop();

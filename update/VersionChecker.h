@@ -11,8 +11,10 @@
 #include <QByteArray>
 #include <QPixmap>
 #include <QString>
+#include <functional>
 #include <optional>
 
+class QTimer;
 class QUrl;
 class QWidget;
 
@@ -29,6 +31,9 @@ public:
     QString downloadFolder;
     // How long the fetch of the description may take, in milliseconds.
     int timeoutMs = 1000;
+    // Tests only: given the fetch's time-out, its interval set, in place of starting it, so that
+    // a test on a busy machine can start it once its own server has read the request.
+    std::function<void(QTimer&)> holdTimeOut;
     Update::Version running = Update::runningVersion();
 
     // How the last check ended, and whether its window opened the new package.

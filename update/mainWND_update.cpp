@@ -47,6 +47,7 @@ void mainWND::CheckForUpdates(bool quiet)
     checker.downloadFolder = updateSetup.downloadFolder.isEmpty() ? defaultUpdateSetup().downloadFolder
                                                                   : updateSetup.downloadFolder;
     checker.timeoutMs = updateSetup.timeoutMs;
+    checker.holdTimeOut = updateSetup.holdTimeOut;
     checker.CheckForNewVersion(quiet, this);
     // The new package is open: the program quits the ordinary way, which still asks about
     // unsaved comments and data.

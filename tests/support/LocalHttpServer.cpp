@@ -1,5 +1,7 @@
 #include "tests/support/LocalHttpServer.h"
 
+#include "update/UpdateUrls.h"
+
 #include <QTcpSocket>
 #include <memory>
 
@@ -19,6 +21,7 @@ QByteArray reason(int status)
 
 LocalHttpServer::LocalHttpServer()
 {
+    UpdateUrls::allowLocalTestServer(true);
     server_.listen(QHostAddress::LocalHost, 0);
     connect(&server_, &QTcpServer::newConnection, this, &LocalHttpServer::take);
 }
@@ -52,6 +55,8 @@ void LocalHttpServer::answer(QTcpSocket* socket, const QByteArray& target)
 {
     const QString path = QString::fromUtf8(target);
     requests << path;
+    if (onRequest)
+        onRequest(path);
     const Reply reply = replies_.value(path, Reply{404, "<html><body>Not here</body></html>"});
     if (reply.kind == Reply::Kind::Silent)
         return;

@@ -2,7 +2,8 @@
 // A small HTTP/1.1 responder on 127.0.0.1 inside the test process, for the update check and
 // the package download. Each path gets a scripted reply; unknown paths get 404. It answers
 // on the event-loop thread, so the code under test must let the event loop run (it does
-// while it waits for its replies). Every connection is closed after one reply.
+// while it waits for its replies). Every connection is closed after one reply. While one
+// exists, the update rules let plain HTTP reach it.
 
 #include <QByteArray>
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
+#include <functional>
 #include <utility>
 
 class QTcpSocket;
@@ -47,6 +49,8 @@ public:
 
     // The request targets asked for, in order.
     QStringList requests;
+    // Called with each target as it is read, before it is answered.
+    std::function<void(const QString& target)> onRequest;
 
 private:
     void take();

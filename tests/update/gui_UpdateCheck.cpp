@@ -12,8 +12,10 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,8 +80,20 @@ TEST(UpdateCheck, WhatARequestedAndAQuietCheckSay)
                                      .arg(QUrl(rig.server.root()).port())
                                      .toUtf8();
             rig.server.serve(kPath, reply);
-            if (reply.kind == Reply::Kind::Silent)
+            QPointer<QTimer> timeOut;
+            if (reply.kind == Reply::Kind::Silent) {
+                // The time-out counts from the moment the server has read the request, however
+                // long a busy machine takes to get there; a request that never comes still ends.
                 rig.w->updateSetup.timeoutMs = 300;
+                rig.w->updateSetup.holdTimeOut = [&](QTimer& t) {
+                    timeOut = &t;
+                    t.start(60000);
+                };
+                rig.server.onRequest = [&](const QString&) {
+                    if (timeOut)
+                        timeOut->start(rig.w->updateSetup.timeoutMs);
+                };
+            }
             if (!c.redirectTarget.isEmpty())
                 rig.server.serve(c.redirectTarget, {200, offered});
 

@@ -12,6 +12,14 @@
 
 TEST(UpdateUrls, OnlyHttpsLeavesTheComputer)
 {
+    // The program as users run it: plain HTTP goes nowhere, not even to 127.0.0.1.
+    UpdateUrls::allowLocalTestServer(false);
+    for (const char* url : {"http://127.0.0.1:8080/x", "http://127.0.0.1/RidurOrarira.xml"})
+        EXPECT_FALSE(UpdateUrls::isAllowed(QUrl(QString::fromLatin1(url)))) << url;
+    EXPECT_FALSE(UpdateUrls::descriptionUrl(QStringLiteral("http://127.0.0.1:4711")).isValid());
+
+    // With the tests' local server allowed, that address alone is added.
+    UpdateUrls::allowLocalTestServer(true);
     const std::pair<const char*, bool> cases[] = {
         {"https://updates.example.org/Vorn.dmg", true},
         {"HTTPS://updates.example.org:8443/x", true},
@@ -28,10 +36,12 @@ TEST(UpdateUrls, OnlyHttpsLeavesTheComputer)
     };
     for (const auto& [url, allowed] : cases)
         EXPECT_EQ(UpdateUrls::isAllowed(QUrl(QString::fromLatin1(url))), allowed) << url;
+    UpdateUrls::allowLocalTestServer(false);
 }
 
 TEST(UpdateUrls, TheDescriptionLiesUnderTheServerRoot)
 {
+    UpdateUrls::allowLocalTestServer(true);
     const std::pair<const char*, const char*> cases[] = {
         {"https://updates.example.org", "https://updates.example.org/RidurOrarira.xml"},
         {"https://updates.example.org//", "https://updates.example.org/RidurOrarira.xml"},
@@ -44,6 +54,7 @@ TEST(UpdateUrls, TheDescriptionLiesUnderTheServerRoot)
     };
     for (const auto& [root, url] : cases)
         EXPECT_EQ(UpdateUrls::descriptionUrl(QString::fromLatin1(root)).toString(), QLatin1String(url)) << root;
+    UpdateUrls::allowLocalTestServer(false);
 }
 
 TEST(DownloadTarget, TheNameFromTheUrlIsAPlainVisibleName)
