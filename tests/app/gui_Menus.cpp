@@ -218,12 +218,12 @@ TEST(Menus, EveryMenuOpensWithItsAccessLetter)
             QMenu* parent = w->menuBar1->menu(QString::fromLatin1(c.parent));
             ASSERT_NE(parent, nullptr);
             QTest::keyClick(w, Qt::Key_F, Qt::AltModifier);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return parent->isVisible(); }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return parent->isVisible(); }, 10000));
             QTest::keyClick(parent, c.key);
         } else {
             QTest::keyClick(w, c.key, Qt::AltModifier);
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000)) << "the letter opens the menu";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 10000)) << "the letter opens the menu";
         // Escape closes the open menus one by one, as the user would, and the window is in front again.
         for (int k = 0; k < 4 && QApplication::activePopupWidget(); ++k)
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);

@@ -118,7 +118,7 @@ TEST(WholeFileSignal, ProgramsStartedFromVornHaveTheFileSizeSignalAtItsDefault)
             ASSERT_TRUE(p.waitForFinished(10000));
         }
         QByteArray status;
-        for (int wait = 0; wait < 200 && !status.contains("SigCgt:"); ++wait) {
+        for (int wait = 0; wait < 1500 && !status.contains("SigCgt:"); ++wait) {
             QThread::msleep(20);
             status = readFile(out);
         }

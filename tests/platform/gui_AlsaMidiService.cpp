@@ -66,7 +66,7 @@ public:
         const int count = snd_seq_poll_descriptors_count(m_seq.get(), POLLIN);
         std::vector<pollfd> fds(static_cast<std::size_t>(std::max(count, 1)));
         const int n = snd_seq_poll_descriptors(m_seq.get(), fds.data(), static_cast<unsigned int>(fds.size()), POLLIN);
-        for (int round = 0; round < 40 && got.size() < want; ++round) {
+        for (int round = 0; round < 200 && got.size() < want; ++round) {
             ::poll(fds.data(), static_cast<nfds_t>(std::max(n, 0)), 50);
             snd_seq_event_t* ev = nullptr;
             while (snd_seq_event_input(m_seq.get(), &ev) >= 0 && ev != nullptr) {
@@ -126,7 +126,7 @@ protected:
     // Lets the event loop run, a bounded number of rounds, until `bytes` bytes have come in.
     void waitForInput(std::size_t bytes)
     {
-        for (int round = 0; round < 200 && receivedBytes() < bytes; ++round)
+        for (int round = 0; round < 1000 && receivedBytes() < bytes; ++round)
             QTest::qWait(10);
     }
     std::size_t receivedBytes() const

@@ -105,7 +105,7 @@ mainWND* VornHarness::open()
     QTest::keyRelease(w, Qt::Key_Shift);
     // No test reaches a real update server, whatever the build was given, nor the real desktop.
     QDir().mkpath(home() + QStringLiteral("/Desktop"));
-    w->updateSetup = {QString(), home() + QStringLiteral("/Desktop"), 1000};
+    w->updateSetup = {QString(), home() + QStringLiteral("/Desktop"), 1000, {}};
     return w;
 }
 

@@ -32,7 +32,7 @@ struct CheckRig {
     CheckRig()
     {
         w->updateSetup.serverRoot = server.root();
-        // Ample for an answer even on a busy machine; a silent server is given up on sooner.
+        // Ample for an answer even on a busy machine; a silent server's case starts its own.
         w->updateSetup.timeoutMs = 10000;
     }
 };
