@@ -7,6 +7,7 @@
 #include "tests/support/VornHarness.h"
 #include "tests/update/UpdateFixtures.h"
 #include "update/OKCancelControl.h"
+#include "update/UpdateUrls.h"
 #include "update/UpdaterWindow.h"
 #include "update/VersionChecker.h"
 
@@ -140,6 +141,23 @@ TEST(UpdateCheck, WithoutAServerNothingPretendsToCheck)
             EXPECT_TRUE(h.ui.dialogs.empty()) << c.what;
         }
     }
+}
+
+TEST(UpdateCheck, TheProgramItselfNeverFetchesOverPlainHttp)
+{
+    CheckRig rig;
+    rig.server.serve(kPath, {200, fixtures::description(fixtures::versionFields(fixtures::newer()))});
+    // As in the program users run, where nothing opens plain HTTP to the tests' server.
+    UpdateUrls::allowLocalTestServer(false);
+    for (bool quiet : {false, true}) {
+        rig.h.ui.boxes.clear();
+        rig.w->CheckForUpdates(quiet);
+        EXPECT_TRUE(rig.server.requests.isEmpty()) << quiet;
+        EXPECT_TRUE(rig.h.ui.dialogs.empty()) << quiet;
+        const QString failed = QStringLiteral("The check for updates failed. Please try again later.");
+        EXPECT_EQ(rig.h.ui.boxTexts(), quiet ? QStringList() : QStringList{failed});
+    }
+    UpdateUrls::allowLocalTestServer(true);
 }
 
 TEST(UpdateCheck, TheMenuItemAsksAndTheTimerChecksQuietlyOnce)
