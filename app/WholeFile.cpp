@@ -167,6 +167,11 @@ bool openRegular(const QString& path, QFile& file, QString* why)
 
 QString write(const QString& path, const QByteArray& bytes)
 {
+    // QSaveFile follows a link and renames the new file over what it leads to: over a device (a
+    // link to /dev/zero, written by root) that would replace the device itself.
+    struct stat existing {};
+    if (::stat(QFile::encodeName(path).constData(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        return notAFile(existing.st_mode);
     QSaveFile file(path);
     // Unbuffered, so a disk that fills part-way is seen here: a buffered write that fails while
     // commit() flushes it is not reported, and the cut file would take the old one's place.

@@ -11,7 +11,8 @@
 namespace WholeFile {
 
 // Replaces the file at `path` with `bytes` through QSaveFile: a failed write leaves the old
-// file as it was. Empty when written; otherwise why not.
+// file as it was. What is there and is not a regular file (or a link to one) is left alone: a
+// folder, a named pipe, a device. Empty when written; otherwise why not.
 QString write(const QString& path, const QByteArray& bytes);
 
 // The bytes of the regular file at `path` (or a link to one), of at most `largest` bytes; nothing,

@@ -137,10 +137,13 @@ TEST(FilesThatAreNotFiles, EveryReaderNamesWhatItRefuses)
                 kept = make(entry, path, reader.largest);
                 reader.read(h, w, path);
             }
-            ASSERT_EQ(h.ui.boxes.size(), 1u);
-            const QString& text = h.ui.boxes[0].text;
+            EXPECT_EQ(h.ui.boxes.size(), 1u);
+            const QString text = h.ui.boxes.empty() ? QString() : h.ui.boxes[0].text;
             EXPECT_TRUE(text.contains(QFileInfo(path).fileName())) << "names the file: " << text.toStdString();
             EXPECT_TRUE(text.contains(QLatin1String(said(entry)))) << text.toStdString();
+            // Taken away before the window closes and saves: whatever a save would do with it,
+            // /dev/zero is not the test's to risk.
+            EXPECT_TRUE(QFile::remove(path) || QDir(path).removeRecursively());
             h.closeQuietly();
         }
     }

@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #include <optional>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -85,6 +86,36 @@ TEST_F(WholeFileWrite, AFailedCommitLeavesTheOldFileAndSaysWhy)
     EXPECT_FALSE(reason.isEmpty()) << "a commit that fails is no write";
     EXPECT_EQ(readFile(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("file")});
+}
+
+// A write never replaces what is not a file: a save over a link to a device, as root, would
+// replace the device. Tried on a named pipe and a folder of the test's own, behind links too.
+TEST(WholeFileWriteOver, WhatIsNotAFileIsLeftAlone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("folder"))));
+    ASSERT_TRUE(QFile::link(pipe, dir.filePath(QStringLiteral("to pipe"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("folder")), dir.filePath(QStringLiteral("to folder"))));
+    struct Case {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"pipe", "It is a named pipe (FIFO), not a file."},
+        {"to pipe", "It is a named pipe (FIFO), not a file."},
+        {"folder", "It is a folder, not a file."},
+        {"to folder", "It is a folder, not a file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WholeFile::write(dir.filePath(QString::fromUtf8(c.name)), "bytes"), QString::fromUtf8(c.why));
+    }
+    struct stat entry {};
+    ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &entry), 0);
+    EXPECT_TRUE(S_ISFIFO(entry.st_mode)) << "the pipe is still a pipe";
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("to pipe"))).isSymLink());
 }
 
 // Reading: a regular file (or a link to one) of at most the largest size is read whole; anything
