@@ -137,6 +137,9 @@ TEST(FilesThatAreNotFiles, EveryReaderNamesWhatItRefuses)
                 kept = make(entry, path, reader.largest);
                 reader.read(h, w, path);
             }
+            if (auto* pipe = entry == Entry::Pipe ? static_cast<NamedPipe*>(kept.get()) : nullptr) {
+                EXPECT_FALSE(pipe->releasedAWaitingOpen()) << "the open waited for a writer";
+            }
             EXPECT_EQ(h.ui.boxes.size(), 1u);
             const QString text = h.ui.boxes.empty() ? QString() : h.ui.boxes[0].text;
             EXPECT_TRUE(text.contains(QFileInfo(path).fileName())) << "names the file: " << text.toStdString();

@@ -1,5 +1,7 @@
 #include "tests/support/NotAFile.h"
 
+#include <QList>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -12,6 +14,29 @@
 
 namespace {
 std::atomic<bool> zeroLimited{false};
+
+// Whether the main thread sleeps in open() or openat() now (x86-64 and arm64 numbers); /proc shows
+// a system call only while the thread is blocked in it.
+bool mainThreadSleepsInOpen()
+{
+    const QByteArray path = "/proc/self/task/" + QByteArray::number(::getpid()) + "/syscall";
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char text[32] = {};
+    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    ::close(fd);
+    if (n <= 0)
+        return false;
+    const QByteArray number = QByteArray(text, n).split(' ').value(0);
+#if defined(__x86_64__)
+    return number == "2" || number == "257";
+#elif defined(__aarch64__)
+    return number == "56";
+#else
+    return false;
+#endif
+}
 std::atomic<long long> zeroRead{0};
 } // namespace
 
@@ -61,9 +86,17 @@ NamedPipe::NamedPipe(const QString& path)
         sigaddset(&pipeSignal, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
         while (!stop_.load()) {
+            // Seen asleep in open() twice, some time apart: waiting for a writer, not passing.
+            bool waiting = mainThreadSleepsInOpen();
+            if (waiting) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                waiting = mainThreadSleepsInOpen();
+            }
             // Opens only while a reader holds the pipe, or waits in its open.
             const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (fd >= 0) {
+                if (waiting)
+                    released_ = true;
                 [[maybe_unused]] const ssize_t n = ::write(fd, "planted", 7);
                 ::close(fd);
             }

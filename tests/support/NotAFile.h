@@ -4,7 +4,8 @@
 //
 // NamedPipe: a FIFO. While it lives, a helper thread opens the pipe's writing end whenever a
 // reader holds it open, writes a few bytes and closes it again: a reader that opened the pipe the
-// blocking way gets those bytes and the end of the file rather than waiting for ever.
+// blocking way gets those bytes and the end of the file rather than waiting for ever, and
+// releasedAWaitingOpen() tells that the program's main thread was found asleep in open().
 // ZeroReadLimit: while it lives, reading /dev/zero ends (as at the end of a file) after 1 MB, so
 // a reader without a size limit gets a megabyte of zeros rather than all the memory there is.
 
@@ -21,11 +22,13 @@ public:
     NamedPipe(const NamedPipe&) = delete;
     NamedPipe& operator=(const NamedPipe&) = delete;
     bool made() const { return made_; }
+    bool releasedAWaitingOpen() const { return released_.load(); }
 
 private:
     QByteArray path_;
     bool made_ = false;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> released_{false};
     std::thread writer_;
 };
 
