@@ -17,7 +17,7 @@ App::App(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     // Before anything is written, the reference lists seeded at start included.
-    WholeFile::ignoreFileSizeSignal();
+    WholeFile::catchFileSizeSignal();
     setApplicationName(QStringLiteral("Vorn"));
     setApplicationVersion(QStringLiteral(VORN_VERSION));
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -2,7 +2,48 @@
 
 #include "VornVersion.h"
 
+#include <algorithm>
+#include <array>
+
 namespace CommandLine {
+
+namespace {
+// Qt's options that take the next argument as their value, and those that stand alone
+// (QGuiApplication's, QApplication's and the X11 platform's).
+constexpr std::array kQtOptionsWithValue = {"-platform", "-platformpluginpath", "-platformtheme", "-plugin",
+                                            "-qwindowgeometry", "-geometry", "-qwindowtitle", "-title",
+                                            "-qwindowicon", "-icon", "-session", "-style", "-stylesheet",
+                                            "-display", "-name"};
+constexpr std::array kQtFlags = {"-reverse", "-nograb", "-dograb", "-sync", "-widgetcount", "-testability"};
+// Qt's options that carry their value after "=" in the same argument.
+constexpr std::array kQtOptionsWithEquals = {"-style=", "-stylesheet=", "-qmljsdebugger="};
+
+bool isOneOf(const QString& argument, const auto& names)
+{
+    return std::any_of(names.begin(), names.end(), [&argument](const char* name) { return argument == QLatin1String(name); });
+}
+} // namespace
+
+QStringList withoutQtOptions(const QStringList& arguments)
+{
+    QStringList left;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString option = arguments[i];
+        // Qt takes "--platform" as "-platform".
+        if (option.startsWith(QLatin1String("--")))
+            option.remove(0, 1);
+        if (isOneOf(option, kQtOptionsWithValue) && i + 1 < arguments.size()) {
+            ++i;
+            continue;
+        }
+        const bool withEquals = std::any_of(kQtOptionsWithEquals.begin(), kQtOptionsWithEquals.end(),
+                                            [&option](const char* name) { return option.startsWith(QLatin1String(name)); });
+        if (isOneOf(option, kQtFlags) || withEquals)
+            continue;
+        left << arguments[i];
+    }
+    return left;
+}
 
 Choice parse(const QStringList& arguments)
 {

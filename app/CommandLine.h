@@ -1,8 +1,9 @@
 #pragma once
-// What the command line asks of Vorn. `--help` and `--version` answer at once, as Linux programs do,
-// before any window or display is touched; `--check-data` checks the installed files; anything else
-// that Vorn does not know is a mistake that is named, with exit status 2. Qt's own options
-// (-platform, -style, ...) are taken out of the list by the application object before it is judged.
+// What the command line asks of Vorn. `--help`, `--version`, `--check-data` and a mistake are
+// answered before any window or display is touched, so they work where there is no display (a build
+// server, ssh); anything else that Vorn does not know is a mistake that is named, with exit status
+// 2. Qt's own options (-platform, -style, ...) are left to the application object: they are set
+// aside here by name, and what Qt did not take after all is judged again once it has run.
 // Plain logic, no state.
 
 #include <QString>
@@ -20,6 +21,10 @@ struct Choice {
 // Judges the arguments after the program's name. --help (or -h) wins over everything, then
 // --version; otherwise the first argument Vorn does not know is the mistake.
 Choice parse(const QStringList& arguments);
+
+// The arguments without Qt's own options and their values (-platform offscreen, -style=Fusion,
+// --display :1, -reverse, ...), as the application object would take them out.
+QStringList withoutQtOptions(const QStringList& arguments);
 
 // The usage text `--help` prints, and the line `--version` prints.
 QString usage();

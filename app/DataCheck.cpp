@@ -3,6 +3,7 @@
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
 #include "app/Pictures.h"
+#include "app/WholeFile.h"
 #include "device/DefaultImage.h"
 #include "editor/ReferenceList.h"
 #include "platform/Paths.h"
@@ -14,67 +15,42 @@
 #include <QImageReader>
 
 #include <cstdio>
-#include <limits>
 #include <optional>
 
 namespace DataCheck {
 
 namespace {
 
-// The file's bytes, or nothing when it is not a readable file.
-std::optional<QByteArray> contentOf(const QString& path)
+// The largest help page and picture read; Vorn's own are a small part of that.
+constexpr qint64 kLargestHelpPage = 4 * 1024 * 1024;
+
+// The reason WholeFile gives, as the rest of a "<path> is damaged: ..." line.
+QString faultOf(QString why)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+    if (!why.isEmpty())
+        why[0] = why[0].toLower();
+    if (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    return why;
 }
 
 QString sizeText(const QSize& size) { return QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()); }
 
-// The size a PNG file's header gives (its signature, then the IHDR chunk), read without decoding
-// anything; nothing when the file does not begin as a PNG file.
-std::optional<QSize> pngHeaderSize(const QString& path)
+// A picture of the given size: decoded whole, or (at start) only its header read. The format is
+// named by the file's extension, so no image plugin is asked to guess it from the bytes.
+std::optional<QString> pictureFault(QFile& file, const QString& path, const QSize& drawn, bool decode)
 {
-    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR";
-    constexpr qsizetype kSignatureSize = sizeof kSignature - 1;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray head = file.read(kSignatureSize + 8);
-    if (head.size() != kSignatureSize + 8 || !head.startsWith(QByteArrayView(kSignature, kSignatureSize)))
-        return std::nullopt;
-    const auto number = [&head](qsizetype at) {
-        const auto* b = reinterpret_cast<const unsigned char*>(head.constData()) + at;
-        return (qint64(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3];
-    };
-    const qint64 width = number(kSignatureSize);
-    const qint64 height = number(kSignatureSize + 4);
-    if (width > std::numeric_limits<int>::max() || height > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return QSize(int(width), int(height));
-}
-
-// A picture of the given size: decoded whole, or (at start) only its header read. At start a PNG
-// file's header is read here: asking QImageReader would look through the image plugins for each file.
-std::optional<QString> pictureFault(const QString& path, const QSize& drawn, bool decode)
-{
+    QImageReader reader(&file, QFileInfo(path).suffix().toLower().toLatin1());
     QSize size;
     if (decode) {
-        const QImage image(path);
+        const QImage image = reader.read();
         if (image.isNull())
             return QStringLiteral("not a picture that loads");
         size = image.size();
-    } else if (path.endsWith(QLatin1String(".png"))) {
-        const std::optional<QSize> header = pngHeaderSize(path);
-        if (!header)
-            return QStringLiteral("not a PNG picture");
-        size = *header;
     } else {
-        QImageReader reader(path);
-        if (!reader.canRead())
-            return QStringLiteral("not a picture that loads");
         size = reader.size();
+        if (!size.isValid())
+            return QStringLiteral("not a picture that loads");
     }
     if (size != drawn)
         return QStringLiteral("%1, not %2").arg(sizeText(size), sizeText(drawn));
@@ -146,13 +122,19 @@ std::optional<QString> helpPageFault(const QByteArray& text)
     return std::nullopt;
 }
 
-// Adds a problem for the file at path: missing when it cannot be read, else what fault() finds.
+// Adds a problem for the file at path: missing when it is not there, else why it cannot be read
+// (a folder, a named pipe, a device, larger than such a file can be) or what fault() finds.
 template <typename Fault>
-void checkFile(QList<Problem>& problems, const QString& path, Fault fault)
+void checkFile(QList<Problem>& problems, const QString& path, qint64 largest, Fault fault)
 {
-    const std::optional<QByteArray> bytes = contentOf(path);
-    if (!bytes) {
+    if (!QFileInfo::exists(path)) {
         problems.push_back({path, QString()});
+        return;
+    }
+    QString why;
+    const std::optional<QByteArray> bytes = WholeFile::read(path, largest, &why);
+    if (!bytes) {
+        problems.push_back({path, faultOf(why)});
         return;
     }
     if (const std::optional<QString> found = fault(*bytes))
@@ -161,11 +143,17 @@ void checkFile(QList<Problem>& problems, const QString& path, Fault fault)
 
 void checkPicture(QList<Problem>& problems, const QString& path, const QSize& drawn, bool decode)
 {
-    if (const QFileInfo info(path); !info.isFile() || !info.isReadable()) {
+    if (!QFileInfo::exists(path)) {
         problems.push_back({path, QString()});
         return;
     }
-    if (const std::optional<QString> found = pictureFault(path, drawn, decode))
+    QFile file;
+    QString why;
+    if (!WholeFile::openRegular(path, file, &why)) {
+        problems.push_back({path, faultOf(why)});
+        return;
+    }
+    if (const std::optional<QString> found = pictureFault(file, path, drawn, decode))
         problems.push_back({path, *found});
 }
 
@@ -183,12 +171,13 @@ QList<Problem> check(const QString& dataFolder, const QString& helpFolder)
     QList<Problem> problems;
     checkPictures(problems, data, true);
     for (const DataFolders::BuiltInList& list : DataFolders::kBuiltInLists)
-        checkFile(problems, data.filePath(QString::fromUtf8(list.resourceFile)),
+        checkFile(problems, data.filePath(QString::fromUtf8(list.resourceFile)), ReferenceList::kLargestFile,
                   [&list](const QByteArray& text) { return listFault(text, kindOfFolder(list.folder)); });
-    checkFile(problems, data.filePath(QString::fromUtf8(DefaultImage::kFileName)), defaultImageFault);
+    checkFile(problems, data.filePath(QString::fromUtf8(DefaultImage::kFileName)), GLOBAL_VARS::kMemorySize,
+              defaultImageFault);
     for (const int size : Paths::kIconSizes)
         checkPicture(problems, data.filePath(Paths::iconFile(size)), QSize(size, size), true);
-    checkFile(problems, QDir(helpFolder).filePath(QStringLiteral("Vorn_Help.html")), helpPageFault);
+    checkFile(problems, QDir(helpFolder).filePath(QStringLiteral("Vorn_Help.html")), kLargestHelpPage, helpPageFault);
     return problems;
 }
 
@@ -196,7 +185,8 @@ QList<Problem> checkAtStart(const QString& dataFolder)
 {
     const QDir data(dataFolder);
     QList<Problem> problems;
-    checkFile(problems, data.filePath(QString::fromUtf8(DefaultImage::kFileName)), defaultImageFault);
+    checkFile(problems, data.filePath(QString::fromUtf8(DefaultImage::kFileName)), GLOBAL_VARS::kMemorySize,
+              defaultImageFault);
     checkPictures(problems, data, false);
     return problems;
 }

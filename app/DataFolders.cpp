@@ -1,5 +1,7 @@
 #include "app/DataFolders.h"
 
+#include "editor/ReferenceList.h"
+
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -46,10 +48,8 @@ QByteArray readResource(const char* name)
     const QString folder = Paths::resourcesFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return {};
-    QFile file(QDir(folder).filePath(QString::fromUtf8(name)));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    return WholeFile::read(QDir(folder).filePath(QString::fromUtf8(name)), ReferenceList::kLargestFile)
+        .value_or(QByteArray());
 }
 
 void seed(const BuiltInList& list, const QByteArray& text, QStringList& problems)

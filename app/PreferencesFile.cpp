@@ -147,15 +147,13 @@ Preferences decodePreferences(const QByteArray& bytes)
     return p;
 }
 
-Preferences readPreferences(const QString& path)
+Preferences readPreferences(const QString& path, QString* why)
 {
-    if (path.isEmpty())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return {};
     // Nothing past the longest possible file is ever needed.
-    return decodePreferences(file.read(kPreferencesMaxSize));
+    const std::optional<QByteArray> bytes = WholeFile::readFirst(path, kPreferencesMaxSize, why);
+    return bytes ? decodePreferences(*bytes) : Preferences{};
 }
 
 bool writePreferences(const QString& path, const Preferences& prefs, QString* error)

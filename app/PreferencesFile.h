@@ -50,8 +50,10 @@ QByteArray encodePreferences(const Preferences& prefs);
 //   by its start value, note naming outside 0-1 by 0, a device number other than "1"-"16" by "1".
 Preferences decodePreferences(const QByteArray& bytes);
 
-// The file's contents decoded; start values when there is no file or it cannot be read.
-Preferences readPreferences(const QString& path);
+// The file's contents decoded; start values when there is no file or it cannot be read. A file
+// that is there but cannot be read (a folder, a named pipe, a device or a file Vorn may not read)
+// puts the reason in *why; no file at all is a first start and says nothing.
+Preferences readPreferences(const QString& path, QString* why = nullptr);
 
 // Replaces the file as a whole (QSaveFile), creating its folder when missing.
 // false when the file could not be written; an earlier file is then left as it was.

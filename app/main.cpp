@@ -3,6 +3,8 @@
 #include "app/DataCheck.h"
 #include "mainwindow/mainWND.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 
 namespace {
@@ -15,24 +17,36 @@ int print(std::FILE* stream, const QString& text, int status)
 
 int main(int argc, char** argv)
 {
-    // --help and --version answer before the application object exists, so they need no display.
+    // Everything but opening the window is answered before the application object exists: that
+    // object needs a display, which a build server or an ssh session does not have.
     QStringList given;
     for (int i = 1; i < argc; ++i)
         given << QString::fromLocal8Bit(argv[i]);
-    const CommandLine::Choice early = CommandLine::parse(given);
-    if (early.action == CommandLine::Action::Help)
-        return print(stdout, CommandLine::usage(), 0);
-    if (early.action == CommandLine::Action::Version)
-        return print(stdout, CommandLine::version(), 0);
+    const CommandLine::Choice early = CommandLine::parse(CommandLine::withoutQtOptions(given));
+    switch (early.action) {
+    case CommandLine::Action::Help: return print(stdout, CommandLine::usage(), 0);
+    case CommandLine::Action::Version: return print(stdout, CommandLine::version(), 0);
+    case CommandLine::Action::Mistake: return print(stderr, early.mistake, CommandLine::kMistakeStatus);
+    case CommandLine::Action::CheckData: {
+        // Only looks at the bundled files and says what it found, so an install can be checked;
+        // the application object only tells it where the program lies.
+        QCoreApplication core(argc, argv);
+        return DataCheck::run();
+    }
+    case CommandLine::Action::Run: break;
+    }
 
     App app(argc, argv);
-    // What is left once Qt has taken its own options.
+    // What is left once Qt has taken its own options: one that it did not take after all (an X11
+    // option on another platform) is judged as Vorn's.
     const CommandLine::Choice choice = CommandLine::parse(App::arguments().mid(1));
-    if (choice.action == CommandLine::Action::Mistake)
-        return print(stderr, choice.mistake, CommandLine::kMistakeStatus);
-    // Only looks at the bundled files and says what it found, so an install can be checked.
-    if (choice.action == CommandLine::Action::CheckData)
-        return DataCheck::run();
+    switch (choice.action) {
+    case CommandLine::Action::Help: return print(stdout, CommandLine::usage(), 0);
+    case CommandLine::Action::Version: return print(stdout, CommandLine::version(), 0);
+    case CommandLine::Action::Mistake: return print(stderr, choice.mistake, CommandLine::kMistakeStatus);
+    case CommandLine::Action::CheckData: return DataCheck::run();
+    case CommandLine::Action::Run: break;
+    }
     app.Event_Open();
     mainWND::open();
     return app.exec();

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -25,7 +26,13 @@ QPointer<mainWND>& theWindow()
 
 void readPrefs(mainWND* w)
 {
-    const Preferences p = readPreferences(preferencesPath());
+    const QString path = preferencesPath();
+    QString why;
+    const Preferences p = readPreferences(path, &why);
+    if (!why.isEmpty())
+        UI::message(w, QStringLiteral("Unable to read the preferences file \"%1\".\n%2\nVorn starts with its default "
+                                      "settings.")
+                           .arg(QDir::toNativeSeparators(path), why));
     GLOBAL_VARS::gMidiIN = p.midiIn;
     GLOBAL_VARS::gMidiOUT = p.midiOut;
     GLOBAL_VARS::gMidiPortChannel = p.deviceNumber;

@@ -2,9 +2,10 @@
 
 #include "app/GLOBAL_VARS.h"
 #include "device/PresetRecord.h"
+#include "app/WholeFile.h"
 #include "platform/Paths.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace DefaultImage {
@@ -48,10 +49,11 @@ QByteArray BHNewDefault()
     Cache& c = cache();
     if (!c.tried) {
         c.tried = true;
-        QFile file(Paths::resourcesFolder() + QLatin1Char('/') + QLatin1String(kFileName));
-        if (file.open(QIODevice::ReadOnly)) {
+        const QString path = Paths::resourcesFolder() + QLatin1Char('/') + QLatin1String(kFileName);
+        if (QFileInfo::exists(path)) {
             ++c.reads;
-            c.bytes = file.readAll();
+            // Nothing but a regular file no longer than the image is read: not a pipe, not /dev/zero.
+            c.bytes = WholeFile::read(path, GLOBAL_VARS::kMemorySize).value_or(QByteArray());
             if (!isWhole(c.bytes))
                 c.bytes.clear();
         }

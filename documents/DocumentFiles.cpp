@@ -52,18 +52,12 @@ bool writeFile(QWidget* parent, const QString& path, const QByteArray& bytes)
     return false;
 }
 
-std::optional<QByteArray> readFile(QWidget* parent, const QString& path)
+std::optional<QByteArray> readFile(QWidget* parent, const QString& path, qint64 largest)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fileError(parent, QStringLiteral("open"), path, file.errorString());
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        fileError(parent, QStringLiteral("read"), path, file.errorString());
-        return std::nullopt;
-    }
+    QString why;
+    std::optional<QByteArray> bytes = WholeFile::read(path, largest, &why);
+    if (!bytes)
+        fileError(parent, QStringLiteral("open"), path, why);
     return bytes;
 }
 

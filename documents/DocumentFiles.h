@@ -21,7 +21,12 @@ QString askSaveFile(QWidget* parent, const QString& caption, const QString& sugg
 
 // Writes the whole file; false (after telling the user why) when it could not be written.
 bool writeFile(QWidget* parent, const QString& path, const QByteArray& bytes);
-// Reads the whole file; nothing (after telling the user why) when it could not be read.
-std::optional<QByteArray> readFile(QWidget* parent, const QString& path);
+// The largest file a document window reads where its kind sets no smaller limit: a comments
+// file, with its 99 comments and whatever lines follow them, is text of a few kilobytes.
+inline constexpr qint64 kLargestDocument = 1024 * 1024;
+
+// Reads the whole file through WholeFile::read; nothing (after telling the user why) when it
+// could not be read, is not a regular file or is larger than `largest` bytes.
+std::optional<QByteArray> readFile(QWidget* parent, const QString& path, qint64 largest = kLargestDocument);
 
 } // namespace DocumentFiles

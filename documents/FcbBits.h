@@ -18,6 +18,9 @@ namespace FcbBits {
 constexpr int kMaxEntries = 100;
 constexpr int kMaxDescription = 32767; // bytes
 constexpr int kMaxComment = 255;       // bytes
+// The largest file: the five header bytes, the longest description and the most entries, each
+// with the longest comment.
+constexpr int kLargestFile = 5 + kMaxDescription + kMaxEntries * (16 + 1 + kMaxComment);
 
 struct Bits {
     QString description;

@@ -15,6 +15,10 @@ constexpr int kDataFileSize = 1610;
 // Longest file still taken as a data file; anything beyond the 1610 bytes is ignored.
 constexpr int kLongestDataFile = 2350;
 
+// Largest file File > Open reads. A data file has at most kLongestDataFile bytes and a dump 2352;
+// a SysEx file may carry other messages after the dump, which are ignored, but no more than this.
+constexpr int kLargestFile = 64 * 1024;
+
 enum class Kind { Dump, DataFile, Refused };
 
 // Judges the whole file:

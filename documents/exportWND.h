@@ -1,7 +1,8 @@
 #pragma once
 // The "Export FCB-Bits" dialog: a description of the run and whether the comments go along.
 // Made afresh for every export; buttonPressed tells how it was closed ("Save" or "Cancel").
-// Neither Return nor Escape closes it.
+// Escape cancels, as "Cancel" does (and as in the import dialog); Return does nothing, so a
+// line break can be typed into the description.
 
 #include <QDialog>
 
@@ -22,6 +23,5 @@ public:
     void BTNSave_Action();
     void BTNCancel_Action();
 
-    // Escape does nothing: only the buttons close the dialog.
-    void reject() override {}
+    void reject() override { BTNCancel_Action(); }
 };

@@ -98,7 +98,7 @@ bool mainWND::OpenSYXFile()
         anyFile ? QStringLiteral("All files (*)") : QStringLiteral("SysEx or Vorn files (*.syx *.fcb)"));
     if (path.isEmpty())
         return false;
-    const auto bytes = DocumentFiles::readFile(this, path);
+    const auto bytes = DocumentFiles::readFile(this, path, OpenedFile::kLargestFile);
     if (!bytes)
         return false;
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->constData());

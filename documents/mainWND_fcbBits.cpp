@@ -75,7 +75,7 @@ void mainWND::fcbBitImport()
                                                              : QStringLiteral("FCB-Bits (*.fpp)"));
     if (path.isEmpty())
         return;
-    const auto bytes = DocumentFiles::readFile(this, path);
+    const auto bytes = DocumentFiles::readFile(this, path, FcbBits::kLargestFile);
     if (!bytes)
         return;
     QString why;

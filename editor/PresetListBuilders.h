@@ -21,6 +21,12 @@ namespace PresetListBuilders {
 
 enum class VampKind { VAmp = 1, BassVAmp = 2 };
 
+// The largest V-AMP file: its header, the most records (255) of the longest length (255 bytes)
+// and the closing F7.
+inline constexpr qint64 kLargestVampFile = 9 + 255 * 255 + 1;
+// The largest PODxt bundle read: a bundle of every program of the unit is a few hundred kilobytes.
+inline constexpr qint64 kLargestPodxtFile = 4 * 1024 * 1024;
+
 // A V-AMP list always has this many lines, one for each of the unit's programs.
 inline constexpr int kVampPrograms = 125;
 

@@ -26,6 +26,10 @@ enum class Kind { Program, Control, Note };
 
 inline constexpr int kColumns = 4;
 
+// The largest list file read: a list names at most 128 numbers, each with a remark, and may hold
+// comment lines; a megabyte is far beyond any.
+inline constexpr qint64 kLargestFile = 1024 * 1024;
+
 struct Row {
     std::array<QString, kColumns> cells; // cells beyond fieldCount are empty
     int fieldCount = 0;                  // 2 to 4

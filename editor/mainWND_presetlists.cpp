@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include "app/WholeFile.h"
 
@@ -18,17 +17,13 @@
 
 namespace {
 
-std::optional<QByteArray> readWhole(QWidget* parent, const QString& path)
+std::optional<QByteArray> readWhole(QWidget* parent, const QString& path, qint64 largest)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        QByteArray data = file.readAll();
-        if (file.error() == QFileDevice::NoError)
-            return data;
-    }
-    UI::message(parent, QStringLiteral("Unable to read ") + QFileInfo(path).fileName() + QStringLiteral(".\n") +
-                            file.errorString());
-    return std::nullopt;
+    QString why;
+    std::optional<QByteArray> data = WholeFile::read(path, largest, &why);
+    if (!data)
+        UI::message(parent, QStringLiteral("Unable to read ") + QFileInfo(path).fileName() + QStringLiteral(".\n") + why);
+    return data;
 }
 
 // New lists get the permissions the user's umask gives; a list made before keeps its own.
@@ -51,7 +46,7 @@ void mainWND::buildPresetListVAMP()
                                                      QStringLiteral("All files (*)"));
     if (path.isEmpty())
         return;
-    const std::optional<QByteArray> data = readWhole(this, path);
+    const std::optional<QByteArray> data = readWhole(this, path, PresetListBuilders::kLargestVampFile);
     if (!data)
         return;
     const bool bass = PresetListBuilders::vampKind(*data) == PresetListBuilders::VampKind::BassVAmp;
@@ -93,7 +88,7 @@ void mainWND::buildPresetListPODxt()
                                                      QStringLiteral("Line 6 Files (*.l6b)"));
     if (path.isEmpty())
         return;
-    if (const std::optional<QByteArray> data = readWhole(this, path)) {
+    if (const std::optional<QByteArray> data = readWhole(this, path, PresetListBuilders::kLargestPodxtFile)) {
         const std::vector<QByteArray> names = PresetListBuilders::readPodxtNames(*data);
         if (names.empty())
             UI::message(this, QStringLiteral("No PODxt presets were found in ") + QFileInfo(path).fileName() +

@@ -6,6 +6,7 @@
 
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
+#include "app/WholeFile.h"
 #include "app/WindowHelpers.h"
 #include "documents/CommentsLink.h"
 #include "editor/ValueFields.h"
@@ -165,12 +166,17 @@ void mainWND::handleRefFileChange()
     // its folder's kind, or as a control list when there is no file at all.
     referenceKind = entry && !entry->separator ? entry->kind : ReferenceList::Kind::Control;
     referenceLB->setHorizontalHeaderLabels(ReferenceList::headings(referenceKind));
-    if (!entry || entry->separator || !QFileInfo(entry->path).isFile())
+    if (!entry || entry->separator || !QFileInfo::exists(entry->path))
         return;
-    QFile file(entry->path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A folder, a named pipe or a device among the lists is named rather than read: a pipe would
+    // hold the window until something wrote into it, a link to /dev/zero fill the memory.
+    QString why;
+    const std::optional<QByteArray> text = WholeFile::read(entry->path, ReferenceList::kLargestFile, &why);
+    if (!text) {
+        UI::message(this, QStringLiteral("Unable to read the reference list \"%1\".\n%2").arg(entry->name, why));
         return;
-    const std::vector<ReferenceList::Row> rows = ReferenceList::parse(file.readAll());
+    }
+    const std::vector<ReferenceList::Row> rows = ReferenceList::parse(*text);
     referenceLB->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const ReferenceList::Row& row = rows[static_cast<std::size_t>(r)];

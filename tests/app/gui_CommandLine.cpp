@@ -94,8 +94,9 @@ TEST(CommandLine, CheckDataExitsNonZeroOnAMissingOrSpoiltFile)
     }
 }
 
-// --help and --version answer without a window, so also where there is no display; anything Vorn
-// does not know is named on stderr with status 2, and Qt's own options still pass.
+// --help, --version, --check-data and a mistake answer without a window, so also where there is no
+// display and no Qt platform is named; anything Vorn does not know is named on stderr with status 2,
+// and Qt's own options still pass.
 TEST(CommandLine, HelpVersionAndMistakes)
 {
     struct Case {
@@ -117,6 +118,17 @@ TEST(CommandLine, HelpVersionAndMistakes)
          QStringLiteral("vorn: unexpected argument 'presets.fcb'\nTry 'vorn --help' for more information.\n")},
         {"Qt's own option", {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--check-data")},
          false, 0, QStringLiteral("Vorn finds its pictures"), {}},
+        // Without a display: nothing that needs none asks for one.
+        {"--help --version", {QStringLiteral("--help"), QStringLiteral("--version")}, false, 0,
+         QStringLiteral("Usage: vorn [OPTION]\n"), {}},
+        {"--check-data", {QStringLiteral("--check-data")}, false, 0, QStringLiteral("Vorn finds its pictures"), {}},
+        {"--check-data after Qt's own options", {QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("--reverse"),
+          QStringLiteral("--check-data")}, false, 0, QStringLiteral("Vorn finds its pictures"), {}},
+        {"--check-data --bogus", {QStringLiteral("--check-data"), QStringLiteral("--bogus")}, false, 2, {},
+         QStringLiteral("vorn: unknown option '--bogus'\n")},
+        {"-x", {QStringLiteral("-x")}, false, 2, {}, QStringLiteral("vorn: unknown option '-x'\n")},
+        {"an unknown option with no display", {QStringLiteral("--no-such-option")}, false, 2, {},
+         QStringLiteral("vorn: unknown option '--no-such-option'\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -8,6 +8,7 @@
 #include "app/Pictures.h"
 #include "device/DefaultImage.h"
 #include "platform/Paths.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -99,6 +101,18 @@ TEST(InstalledData, TheCheckNamesEachFileThatIsMissingOrSpoilt)
             return QFile::remove(path) && other.save(path, "PNG");
         };
     };
+    // A pipe or /dev/zero taken for a file gives the test a few bytes and its end, never a wait
+    // or a read without end.
+    std::unique_ptr<NamedPipe> pipe;
+    const ZeroReadLimit zeroReadLimit;
+    const auto pipeFor = [&pipe](const QString& path) {
+        pipe.reset();
+        pipe = QFile::remove(path) ? std::make_unique<NamedPipe>(path) : nullptr;
+        return pipe && pipe->made();
+    };
+    const auto zeroFor = [](const QString& path) {
+        return QFile::remove(path) && QFile::link(QStringLiteral("/dev/zero"), path);
+    };
     struct Case {
         const char* what;
         QString file; // relative to share/vorn
@@ -116,6 +130,12 @@ TEST(InstalledData, TheCheckNamesEachFileThatIsMissingOrSpoilt)
         {"list with a line that is no entry", controls, append("Volume,7\n"), false, false},
         {"control list with a maximum above 127", controls, append("7,Volume,0,128\n"), false, false},
         {"program list with program 0", programs, append("0,None\n"), false, false},
+        {"list entry without its remark", controls, append("7,\n"), false, false},
+        {"list entry of five columns", controls, append("7,Volume,0,127,1\n"), false, false},
+        {"picture that is a named pipe", picture, pipeFor, false, true},
+        {"default image that is a link to /dev/zero", image, zeroFor, false, true},
+        {"help page that is a folder", help, [](const QString& path) { return QFile::remove(path) && QDir().mkpath(path); },
+         false, false},
         {"default image removed", image, remove, true, true},
         {"default image emptied", image, cutTo(0), false, true},
         {"default image cut to 100 bytes", image, cutTo(100), false, true},

@@ -10,6 +10,11 @@
 #include <csignal>
 #include <cstdio>
 #include <dlfcn.h>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,7 +59,7 @@ TEST_F(WholeFileWrite, ReplacesTheFileWholeOrLeavesTheOldOneAndSaysWhy)
 
     // A write past the limit fails with its reason rather than ending the program, as Vorn
     // arranges at start.
-    WholeFile::ignoreFileSizeSignal();
+    WholeFile::catchFileSizeSignal();
     writeFile(path, old);
     for (const rlim_t room : {rlim_t(0), rlim_t(1), rlim_t(2999)}) {
         SCOPED_TRACE(room);
@@ -83,6 +88,92 @@ TEST_F(WholeFileWrite, AFailedCommitLeavesTheOldFileAndSaysWhy)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("file")});
 }
 
+// A write never replaces what is not a file: a save over a link to a device, as root, would
+// replace the device. Tried on a named pipe and a folder of the test's own, behind links too.
+TEST(WholeFileWriteOver, WhatIsNotAFileIsLeftAlone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("folder"))));
+    ASSERT_TRUE(QFile::link(pipe, dir.filePath(QStringLiteral("to pipe"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("folder")), dir.filePath(QStringLiteral("to folder"))));
+    struct Case {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"pipe", "It is a named pipe (FIFO), not a file."},
+        {"to pipe", "It is a named pipe (FIFO), not a file."},
+        {"folder", "It is a folder, not a file."},
+        {"to folder", "It is a folder, not a file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WholeFile::write(dir.filePath(QString::fromUtf8(c.name)), "bytes"), QString::fromUtf8(c.why));
+    }
+    struct stat entry {};
+    ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &entry), 0);
+    EXPECT_TRUE(S_ISFIFO(entry.st_mode)) << "the pipe is still a pipe";
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("to pipe"))).isSymLink());
+}
+
+// Reading: a regular file (or a link to one) of at most the largest size is read whole; anything
+// else is refused with what it is. Named pipes and /dev/zero are in the window tests, which guard
+// against a reader that would wait or read without end.
+TEST(WholeFileRead, RegularFilesUpToTheLargestAndNothingElse)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto at = [&dir](const char* name) { return dir.filePath(QString::fromUtf8(name)); };
+    writeFile(at("file"), QByteArray(100, 'f'));
+    writeFile(at("empty"), QByteArray());
+    writeFile(at("large"), QByteArray(64 * 1024 + 1, 'l'));
+    ASSERT_TRUE(QFile::link(at("file"), at("link")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), at("null")));
+    ASSERT_TRUE(QDir().mkpath(at("folder")));
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(at("socket"));
+    ASSERT_LT(std::size_t(socketPath.size()), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    struct Case {
+        const char* name;
+        qint64 largest;
+        std::optional<QByteArray> bytes;
+        const char* why;
+    } cases[] = {
+        {"file", 100, QByteArray(100, 'f'), ""},
+        {"file", 99, std::nullopt, "It is larger than such a file can be (at most 99 bytes)."},
+        {"empty", 0, QByteArray(), ""},
+        {"link", 100, QByteArray(100, 'f'), ""},
+        {"large", 64 * 1024, std::nullopt, "It is larger than such a file can be (at most 64 KB)."},
+        {"null", 100, std::nullopt, "It is a device, not a file."},
+        {"folder", 100, std::nullopt, "It is a folder, not a file."},
+        {"socket", 100, std::nullopt, "It is a socket, not a file."},
+        {"none", 100, std::nullopt, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " of at most " + std::to_string(c.largest));
+        QString why;
+        EXPECT_EQ(WholeFile::read(at(c.name), c.largest, &why), c.bytes);
+        EXPECT_EQ(why, QString::fromUtf8(c.why));
+        QFile opened;
+        const bool regular = c.bytes || QByteArray(c.why).startsWith("It is larger");
+        EXPECT_EQ(WholeFile::openRegular(at(c.name), opened, &why), regular) << "its size aside";
+    }
+    // Where what follows the fields is no fault, a longer file gives its first bytes.
+    EXPECT_EQ(WholeFile::readFirst(at("large"), 10), QByteArray(10, 'l'));
+    QFile opened;
+    ASSERT_TRUE(WholeFile::openRegular(at("file"), opened));
+    EXPECT_EQ(opened.read(3), "fff");
+    ::close(listening);
+}
+
 namespace {
 // Whether SIGXFSZ is in the mask of one of the signal lines ("SigIgn:", "SigCgt:") of a
 // /proc/<pid>/status text.
@@ -101,7 +192,7 @@ bool fileSizeSignalIn(const QByteArray& status, const QByteArray& line)
 // with the signal for itself. Asked of the child's own status, started both ways Qt starts programs.
 TEST(WholeFileSignal, ProgramsStartedFromVornHaveTheFileSizeSignalAtItsDefault)
 {
-    WholeFile::ignoreFileSizeSignal();
+    WholeFile::catchFileSizeSignal();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const bool detached : {false, true}) {

@@ -1,6 +1,7 @@
 // FCB-Bits export and import on the real main window.
 
 #include "app/GLOBAL_VARS.h"
+#include "documents/CommentsLink.h"
 #include "documents/FcbBits.h"
 #include "documents/exportWND.h"
 #include "documents/importWND.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -98,9 +100,72 @@ TEST(FcbBitsExport, CancelWritesNothing)
     w->_FileExportFCBBits_Action(); // the dialog is closed without Save
     h.ui.dialogAnswers.push_back(exportAnswer(QStringLiteral("x"), false));
     w->_FileExportFCBBits_Action(); // the save dialog is cancelled
-    EXPECT_EQ(h.ui.dialogs.size(), 2u);
+    // Escape cancels, as in the import dialog; no save dialog follows.
+    h.ui.dialogAnswers.push_back([](QDialog* d) {
+        auto* dialog = dynamic_cast<exportWND*>(d);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return 0;
+        bool cancelled = false;
+        QObject::connect(dialog, &QDialog::finished, dialog,
+                         [&cancelled](int result) { cancelled = result == QDialog::Rejected; });
+        QTest::keyClicks(dialog->commentEF, QStringLiteral("typed"));
+        QTest::keyClick(dialog->commentEF, Qt::Key_Escape);
+        EXPECT_TRUE(cancelled) << "Escape closes the dialog";
+        EXPECT_EQ(dialog->buttonPressed, QStringLiteral("Cancel"));
+        return dialog->result();
+    });
+    h.ui.fileAnswers.push_back(h.home() + QStringLiteral("/escaped.fpp"));
+    w->_FileExportFCBBits_Action();
+    EXPECT_EQ(h.ui.dialogs.size(), 3u);
+    EXPECT_EQ(h.ui.fileDialogs.size(), 1u) << "only the export answered with Save asks for a name";
+    EXPECT_FALSE(QFile::exists(h.home() + QStringLiteral("/escaped.fpp")));
     EXPECT_TRUE(h.ui.boxes.empty());
     EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
+}
+
+// The most an export can carry: all 100 presets, each with the longest comment, and the longest
+// description. The file imports whole over other presets, from the first on.
+TEST(FcbBitsExport, AHundredPresetExportImports)
+{
+    VornHarness h({.withFcb = false, .prepare = {}});
+    auto* w = h.open();
+    for (int p = 0; p < 100; ++p) {
+        for (int b = 0; b < 16; ++b)
+            GLOBAL_VARS::gFCB[std::size_t(p * 16 + b)] = std::uint8_t((p + b) & 0x7F);
+        if (p != CommentsLink::kLinkPreset)
+            w->setNoteComment(p, QString(FcbBits::kMaxComment - 3, QLatin1Char('a' + p % 26)) + QString::number(p).rightJustified(3, QLatin1Char('0')));
+    }
+    const auto exported = GLOBAL_VARS::gFCB;
+    w->PagePanel1->setCurrentIndex(1);
+    w->matrixLB->selectAll();
+    h.ui.dialogAnswers.push_back(exportAnswer(QString(FcbBits::kMaxDescription, QLatin1Char('d')), true));
+    const QString file = h.home() + QStringLiteral("/all.fpp");
+    h.ui.fileAnswers.push_back(file);
+    w->_FileExportFCBBits_Action();
+    // Row 99 names the comments file, which is no comment of preset 99.
+    ASSERT_EQ(QFileInfo(file).size(), FcbBits::kLargestFile - FcbBits::kMaxComment);
+
+    for (int p = 0; p < 99; ++p)
+        w->setNoteComment(p, QString());
+    std::fill(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), std::uint8_t(0));
+    choosePreset(w, 0);
+    h.ui.fileAnswers.push_back(file);
+    h.ui.dialogAnswers.push_back([](QDialog* d) {
+        auto* dialog = dynamic_cast<importWND*>(d);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return 0;
+        EXPECT_EQ(dialog->totalST->text(), QStringLiteral("Entries: (100)"));
+        EXPECT_TRUE(dialog->BTNSave->isEnabled());
+        dialog->BTNSave->click();
+        return int(QDialog::Accepted);
+    });
+    w->_FileImportFCBBits_Action();
+    EXPECT_TRUE(h.ui.boxes.empty()) << (h.ui.boxes.empty() ? std::string() : h.ui.boxes[0].text.toStdString());
+    EXPECT_EQ(GLOBAL_VARS::gFCB, exported);
+    for (int p : {0, 57, 98})
+        EXPECT_TRUE(w->noteComment(p).endsWith(QString::number(p).rightJustified(3, QLatin1Char('0')))) << p;
 }
 
 TEST(FcbBitsImport, StartPointTestAndImport)

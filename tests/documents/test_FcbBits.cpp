@@ -65,6 +65,24 @@ TEST(FcbBits, LongTextsAreCutAtACharacterBoundary)
     EXPECT_TRUE(back->description.endsWith(QStringLiteral("\u00e9x")));
 }
 
+// The largest file Import reads is the largest that the fields can make.
+TEST(FcbBits, TheLargestFileHoldsEveryFieldAtItsLongest)
+{
+    FcbBits::Bits bits;
+    bits.withComments = true;
+    bits.description = QString(FcbBits::kMaxDescription, QLatin1Char('d'));
+    for (int k = 0; k < FcbBits::kMaxEntries; ++k) {
+        bits.records.push_back(filled(std::uint8_t(k)));
+        bits.comments << QString(FcbBits::kMaxComment, QLatin1Char('c'));
+    }
+    const QByteArray file = FcbBits::write(bits);
+    EXPECT_EQ(file.size(), FcbBits::kLargestFile);
+    const auto back = FcbBits::read(file);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->records, bits.records);
+    EXPECT_EQ(back->comments, bits.comments);
+}
+
 TEST(FcbBits, MalformedFilesAreRefused)
 {
     const QByteArray good = QByteArray::fromHex("0001" "01" "0002") + "ab" + QByteArray(16, '\x05') + "\x01" "c";

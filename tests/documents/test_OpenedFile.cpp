@@ -52,6 +52,7 @@ TEST(OpenedFile, JudgedByHeaderLengthAndChannels)
         {"2353 dump", file(2353, true), K::Dump},
         {"2353 without header", file(2353, false), K::Refused},
         {"truncated dump of 2000", file(2000, true), K::Refused},
+        {"dump of 2350, one byte short of its last switch byte", file(2350, true), K::Refused},
         {"truncated dump of 4", file(4, true), K::Refused},
         {"1610 data file", file(1610, false), K::DataFile},
         {"2000 data file", file(2000, false), K::DataFile},

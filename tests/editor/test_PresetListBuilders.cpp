@@ -175,6 +175,15 @@ TEST(VampReader, FilesShorterThanTheirHeaderSays)
         EXPECT_FALSE(PresetListBuilders::readVampNames(c.data, c.kind)) << c.what;
     EXPECT_TRUE(PresetListBuilders::readVampNames(whole.left(9 + 4 * 60), VampKind::BassVAmp))
         << "the closing F7 is not needed";
+    // Records just long enough for their name: the last name fills the file's last 16 bytes.
+    for (VampKind kind : {VampKind::VAmp, VampKind::BassVAmp}) {
+        const int length = kind == VampKind::BassVAmp ? 56 : 48;
+        const QByteArray endsOnName = vampFile(kind, 2, length).chopped(1);
+        ASSERT_EQ(endsOnName.right(16), QByteArray("Name 1").leftJustified(16, ' '));
+        const auto names = PresetListBuilders::readVampNames(endsOnName, kind);
+        ASSERT_TRUE(names) << "a name that ends on the file's last byte";
+        EXPECT_EQ(names->back(), QByteArray("Name 1").leftJustified(16, ' '));
+    }
 }
 
 TEST(PodxtReader, NamesWithTheirChannels)
