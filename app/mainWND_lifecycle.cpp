@@ -138,9 +138,9 @@ void mainWND::Constructor()
                                             frameGeometry().size(), screens,
                                             primary ? primary->availableGeometry() : QRect()));
     }
-    // Without an output, or while the chosen interface is not plugged in, nothing polls and the
-    // commands that talk to the unit stay off (watchMidiPorts set them).
-    if (currentDest != 0 && !interfaceGone())
+    // Without both ports and the chosen output, nothing polls and the commands that talk to the
+    // unit stay off (watchMidiPorts set them).
+    if (linkShown().receive)
         link->startPolling();
 }
 
@@ -160,8 +160,6 @@ bool mainWND::Event_CancelClose()
     GLOBAL_VARS::gWinPLeft = x();
     GLOBAL_VARS::gWinPTop = y();
     writePrefs(this);
-    if (midiClient)
-        closeMidiClient();
     return false;
 }
 

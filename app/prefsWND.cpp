@@ -245,6 +245,9 @@ void mainWND::handlePrefsWND()
     const QString outBefore = shownRow(dialog.midiOutPortPU);
     const bool inHadPorts = !midiSources.empty();
     const bool outHadPorts = !midiDestinations.empty();
+    // A send keeps the port it started on, also a test that outlived its window.
+    dialog.midiInPortPU->setEnabled(linkShown().portsChangeable);
+    dialog.midiOutPortPU->setEnabled(linkShown().portsChangeable);
     UI::instance().execDialog(&dialog);
     bool changed = false;
     if (dialog.buttonPressed == QLatin1String("OK")) {
@@ -253,8 +256,9 @@ void mainWND::handlePrefsWND()
         // open. A port picked is found again in the lists as they are now.
         auto takePort = [&](const QComboBox* chosen, const QString& before, bool hadPorts, bool input) {
             const QString now = shownRow(chosen);
-            // Without ports the one row is "No sources found": never a choice.
-            if (!hadPorts || now.isEmpty() || now == before)
+            // Without ports the one row is "No sources found": never a choice. A send that began
+            // meanwhile keeps its port too.
+            if (!hadPorts || now.isEmpty() || now == before || !chosen->isEnabled() || !linkShown().portsChangeable)
                 return;
             choosePort(input, now);
             changed = true;
@@ -271,15 +275,15 @@ void mainWND::handlePrefsWND()
     if (!changed)
         return;
     // A port chosen or found again ends a "gone" strip; one that is missing starts it.
-    shownPortState = portState();
-    updateLinkCommands();
-    if (midiClient) {
-        if (interfaceGone()) {
-            showInterfaceGone();
-            return;
-        }
-        setPowerLamp(PowerLamp::None);
-        productNameST->setText(QStringLiteral("Polling MIDI devices..."));
-        link->startPolling(DeviceLink::PollingStart::Preferences);
+    showLinkState();
+    // While the chosen interface is away nothing is searched: the strip says it is gone.
+    if (!midiClient || interfaceGone())
+        return;
+    if (linkShown().talks) {
+        unitSaid.words = LinkStatus::kPolling;
+        unitSaid.lamp = PowerLamp::None;
+        showLinkState();
     }
+    // Without a service or an output the link only says why.
+    link->startPolling(DeviceLink::PollingStart::Preferences);
 }

@@ -19,7 +19,8 @@ void mainWND::wireLink()
     link = new DeviceLink(this);
     link->setObjectName(QStringLiteral("link"));
     link->boxParent = this;
-    link->usable = [this] { return midiUsable(); };
+    // Both ports: a request whose answer cannot be heard is not sent, nor is a search started.
+    link->usable = [this] { return midiInputReady(); };
     link->destination = [this] { return currentDest; };
     link->deviceNumber = [this] { return midiChannel; };
     link->simMode = [this] { return simMode; };
@@ -38,8 +39,15 @@ void mainWND::wireLink()
         return true;
     };
 
-    connect(link, &DeviceLink::statusText, this, [this](const QString& text) { productNameST->setText(text); });
-    connect(link, &DeviceLink::lampChanged, this, &mainWND::setPowerLamp);
+    // What the link says of the unit is shown as the ports allow.
+    connect(link, &DeviceLink::statusText, this, &mainWND::setLinkWords);
+    connect(link, &DeviceLink::lampChanged, this, [this](DeviceLink::Lamp lamp) {
+        switch (lamp) {
+        case DeviceLink::Lamp::None: setPowerLamp(PowerLamp::None); break;
+        case DeviceLink::Lamp::Green: setPowerLamp(PowerLamp::Green); break;
+        case DeviceLink::Lamp::Red: setPowerLamp(PowerLamp::Red); break;
+        }
+    });
     connect(link, &DeviceLink::wheelShown, this, &mainWND::showProgressWheel);
     connect(link, &DeviceLink::pollingShown, this, [this](int maximum) {
         introWND* w = introWND::shared(this);
@@ -64,13 +72,13 @@ void mainWND::wireLink()
         showPresetData();
     });
     connect(link, &DeviceLink::unitFound, this, [this] {
-        unitAnswered = true;
-        updateLinkCommands();
+        unitSaid.answered = true;
+        showLinkState();
         GLOBAL_VARS::gFoundFCB1010 = true;
     });
     connect(link, &DeviceLink::unitLost, this, [this] {
-        unitAnswered = false;
-        updateLinkCommands();
+        unitSaid.answered = false;
+        showLinkState();
     });
     connect(link, &DeviceLink::defaultMemoryWanted, this, [this] {
         setDefaultFCBData();
@@ -93,7 +101,7 @@ void mainWND::wireLink()
 void mainWND::showSendLock(bool on)
 {
     // During a send the buttons wait; they come back as the unit and the ports left them.
-    updateLinkCommands();
+    showLinkState();
     // Sim played nothing during the send; the note it left sounding ends now.
     if (!on)
         sendPendingNoteOff();
@@ -105,14 +113,23 @@ void mainWND::butReceive_Action()
 {
     if (link->sending() || refuseWhileInterfaceGone())
         return;
-    if (!midiUsable() || currentDest == 0) {
-        link->startPolling(DeviceLink::PollingStart::Receive); // only says why
+    if (!shownLink.receive) {
+        // Without a service or an output the link only says why; a test holding the wire
+        // leaves everything as it is.
+        if (!shownLink.talks)
+            link->startPolling(DeviceLink::PollingStart::Receive);
         return;
     }
-    // The received dump replaces the presets and the comments: ask first, as New does. Comments
-    // dropped with "Don't Save" leave nothing to save, so no later question offers the empty list.
+    // The received dump replaces the presets and the comments: ask first, as New does.
     if (!dataAndNotesMayBeReplaced())
         return;
+    // The question ran the event loop: the interface may have gone meanwhile. Then no dump will
+    // come, so the presets, the comments and their marks stay as they are.
+    showLinkState();
+    if (link->sending() || refuseWhileInterfaceGone() || !shownLink.receive)
+        return;
+    // Comments dropped with "Don't Save" leave nothing to save, so no later question offers the
+    // empty list.
     buildDefaultNotes();
     GLOBAL_VARS::gSetWindowModified(this, false);
     link->startPolling(DeviceLink::PollingStart::Receive);
@@ -147,6 +164,11 @@ void mainWND::butSendSysex_Action()
         UI::instance().messageBox(this, text, {QStringLiteral("Send"), QStringLiteral("Cancel")}, 0, 1);
     if (pressed != 0)
         return;
+    // The instructions take a while to follow: the interface may have gone meanwhile, or a send
+    // begun. Nothing has gone out then, and the unit holds what it held.
+    showLinkState();
+    if (link->sendRunning() || refuseWhileInterfaceGone() || !shownLink.talks)
+        return;
     buildSysex();
     link->SendSysexToFCB(
         QByteArray(reinterpret_cast<const char*>(sysexFCB.data()), static_cast<qsizetype>(sysexFCB.size())));
@@ -162,15 +184,5 @@ void mainWND::showProgressWheel(bool on)
     } else {
         ProgressWheel1->setEnabled(false);
         ProgressWheel1->setVisible(false);
-    }
-}
-
-void mainWND::setPowerLamp(PowerLamp lamp)
-{
-    powerLamp = lamp;
-    switch (lamp) {
-    case PowerLamp::None: powerCanvas->setBackdrop(QPixmap()); break;
-    case PowerLamp::Green: powerCanvas->setBackdrop(Pictures::greenpower()); break;
-    case PowerLamp::Red: powerCanvas->setBackdrop(Pictures::redpower()); break;
     }
 }

@@ -103,7 +103,7 @@ void mainWND::openMidiClientListen()
 void mainWND::showNoMidi()
 {
     // Nothing will poll, so the strip must not keep saying "Polling MIDI devices...".
-    productNameST->setText(QStringLiteral("No MIDI sources found"));
+    setLinkWords(LinkStatus::kNoSources);
     setDefaultFCBData();
     setFootButton(0);
     showPresetData();
@@ -163,7 +163,6 @@ void mainWND::connectInputRow(int row)
     if (source != 0)
         midi().connectSource(midiPort->handle, source);
     connectedSource = source;
-    oldMidiSourceOffset = row;
 }
 
 void mainWND::setupMidiDestinations()
@@ -221,11 +220,6 @@ void mainWND::setMidiChannelDefault()
     // A saved text outside "1" to "16" falls back to the first item.
     midiCHPU->setCurrentIndex(ok && saved >= 1 && saved <= 16 ? saved - 1 : 0);
     midiCHPU_Change(); // also when the index did not change
-}
-
-void mainWND::closeMidiClient()
-{
-    // The ports and the client end with the program.
 }
 
 void mainWND::midiInPortPU_Change()

@@ -1,9 +1,13 @@
 // mainWND's answer to MIDI ports that come and go: the lists are built again, the chosen
 // ports found again by name (an interface plugged back in may have a new client number) and
-// connected, and the status strip says when the chosen interface went away or came back.
-// While it is away nothing talks to the unit: no other port stands in for the output.
+// connected. While the chosen interface is away nothing talks to the unit: no other port stands
+// in for the output.
+//
+// And the one place that shows what the ports, the link and the unit allow: the status strip,
+// the power lamp, Receive, Send, Sync and Sim, as LinkStatus decides them.
 
 #include "app/GLOBAL_VARS.h"
+#include "app/Pictures.h"
 #include "mainwindow/mainWND.h"
 #include "platform/UserInteraction.h"
 
@@ -11,14 +15,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <utility>
 
 void mainWND::watchMidiPorts()
 {
-    shownPortState = portState();
-    // The saved interface is not plugged in: nothing is asked of another port meanwhile.
-    if (shownPortState == PortState::Gone)
-        showInterfaceGone();
-    updateLinkCommands();
+    // The saved interface may not be plugged in: nothing is asked of another port meanwhile.
+    showLinkState();
     if (!midiUsable())
         return;
     QPointer<mainWND> self(this);
@@ -28,52 +30,27 @@ void mainWND::watchMidiPorts()
     });
 }
 
-mainWND::PortState mainWND::portState() const
-{
-    if (interfaceGone())
-        return PortState::Gone;
-    if (!midiUsable() || currentDest == 0 || connectedSource == 0)
-        return PortState::NoPorts;
-    return PortState::Ready;
-}
-
 void mainWND::midiPortsChanged()
 {
     if (!midiInputReady())
         return;
+    const LinkStatus::Ports before = linkPorts();
     const MidiEndpointRef destBefore = currentDest;
     const MidiEndpointRef sourceBefore = connectedSource;
+    const QString inBefore = inChoice.chosen();
+    const QString outBefore = outChoice.chosen();
     listSources();
     listDestinations();
+    const bool portsMoved = currentDest != destBefore || connectedSource != sourceBefore;
+    const bool choiceKept = !outBefore.isEmpty() && outBefore == outChoice.chosen() && inBefore == inChoice.chosen();
+    // Said once for each change, not at every port another program opens.
+    if (const QString news = LinkStatus::news(before, linkPorts(), portsMoved, choiceKept); !news.isEmpty())
+        unitSaid.words = news;
+    // Shown before the link hears of it: a send that ends now opens its box over a strip that
+    // already says the interface went.
+    showLinkState();
     // A send whose destination went away ends now, as a failure.
     link->portsChanged();
-
-    const PortState before = shownPortState;
-    const PortState now = portState();
-    const bool portsMoved = currentDest != destBefore || connectedSource != sourceBefore;
-    // Said once for each change, not at every port another program opens.
-    if (now != before || (now == PortState::Ready && portsMoved)) {
-        shownPortState = now;
-        switch (now) {
-        case PortState::Gone: showInterfaceGone(); break;
-        case PortState::NoPorts:
-            productNameST->setText(QStringLiteral("No MIDI sources found"));
-            link->stopSearching();
-            break;
-        case PortState::Ready:
-            productNameST->setText(before == PortState::Gone ? QStringLiteral("MIDI interface back")
-                                                             : QStringLiteral("MIDI interface found"));
-            break;
-        }
-    }
-    updateLinkCommands();
-}
-
-void mainWND::showInterfaceGone()
-{
-    productNameST->setText(QStringLiteral("MIDI interface gone"));
-    setPowerLamp(PowerLamp::Red);
-    link->stopSearching();
 }
 
 bool mainWND::refuseWhileInterfaceGone(QWidget* over)
@@ -86,18 +63,76 @@ bool mainWND::refuseWhileInterfaceGone(QWidget* over)
     return true;
 }
 
-void mainWND::updateLinkCommands()
+// ---------------------------------------------------------------- what the strip shows
+
+LinkStatus::Ports mainWND::linkPorts() const
 {
-    const bool out = midiUsable() && currentDest != 0 && !interfaceGone();
-    const bool locked = link->sending();
-    butReceive->setEnabled(out && !locked);
-    butSendSysex->setEnabled(out && unitAnswered && !locked);
-    butSync->setEnabled(out && unitAnswered && !locked);
-    // Sim plays to the output and follows the input; the loopback test goes with it.
-    const bool sim = out && connectedSource != 0;
-    BUTSymMode->setEnabled(sim);
-    if (!sim && BUTSymMode->isChecked()) {
+    LinkStatus::Ports ports;
+    ports.service = !midiUsable()        ? LinkStatus::Service::Unusable
+                    : !midiInputReady() ? LinkStatus::Service::OutputOnly
+                                        : LinkStatus::Service::Usable;
+    ports.gone = interfaceGone();
+    ports.destination = currentDest != 0;
+    ports.source = connectedSource != 0;
+    return ports;
+}
+
+LinkStatus::Activity mainWND::linkActivity() const
+{
+    if (link->sending())
+        return LinkStatus::Activity::SendingDump;
+    if (link->sendRunning())
+        return LinkStatus::Activity::SendingTest;
+    if (link->run() != DeviceLink::Run::Idle)
+        return LinkStatus::Activity::Searching;
+    return LinkStatus::Activity::Idle;
+}
+
+void mainWND::setLinkWords(const QString& words)
+{
+    unitSaid.words = words;
+    showLinkState();
+}
+
+void mainWND::setPowerLamp(PowerLamp lamp)
+{
+    unitSaid.lamp = lamp;
+    showLinkState();
+}
+
+void mainWND::showLinkState()
+{
+    const LinkStatus::Shown now = LinkStatus::decide(linkPorts(), linkActivity(), unitSaid);
+    const LinkStatus::Shown before = std::exchange(shownLink, now);
+    const bool first = !std::exchange(linkShownYet, true);
+    // Written when the decision changes, so each change is said once.
+    if (first || now.text != before.text)
+        productNameST->setText(now.text);
+    if (first || now.lamp != before.lamp)
+        paintPowerLamp(now.lamp);
+    butReceive->setEnabled(now.receive);
+    butSendSysex->setEnabled(now.send);
+    butSync->setEnabled(now.sync);
+    BUTSymMode->setEnabled(now.sim);
+    if (!now.sim && BUTSymMode->isChecked()) {
         BUTSymMode->setChecked(false);
         BUTSymMode_Action();
+    }
+    // A search for a unit that cannot be reached ends quietly: no "No FCB1010 found", no default
+    // presets over what is shown.
+    if (!now.talks && (before.talks || link->run() != DeviceLink::Run::Idle))
+        link->stopSearching();
+    // A note left sounding when the interface went gets its note-off now that it is back.
+    if (now.talks && !before.talks)
+        sendPendingNoteOff();
+}
+
+void mainWND::paintPowerLamp(PowerLamp lamp)
+{
+    powerLamp = lamp;
+    switch (lamp) {
+    case PowerLamp::None: powerCanvas->setBackdrop(QPixmap()); break;
+    case PowerLamp::Green: powerCanvas->setBackdrop(Pictures::greenpower()); break;
+    case PowerLamp::Red: powerCanvas->setBackdrop(Pictures::redpower()); break;
     }
 }

@@ -6,7 +6,8 @@ list(APPEND VORN_CORE_SOURCES
   device/ChannelMessages.cpp
   device/DefaultImage.cpp
   device/MyMidiPort.cpp
-  device/PortChoice.cpp)
+  device/PortChoice.cpp
+  device/LinkStatus.cpp)
 list(APPEND VORN_GUI_SOURCES
   device/mainWND_memory.cpp
   device/mainWND_dump.cpp

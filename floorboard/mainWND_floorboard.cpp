@@ -75,6 +75,10 @@ void mainWND::sendPendingNoteOff()
     // During a dump send the note-off waits: the end of the send sends it.
     if (!inSendStatus || link->sending())
         return;
+    // Nor can it go out while the interface is away: it goes when the interface is back, so the
+    // note does not hang on the instrument behind it.
+    if (!linkShown().talks)
+        return;
     // Cleared first: a failure box runs a nested event loop, where another release may arrive.
     inSendStatus = false;
     sendMIDINote(ChannelMessages::kNoteOff, inSendChannel, InSendNote, 0);

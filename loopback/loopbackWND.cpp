@@ -208,10 +208,14 @@ void loopbackWND::sendPieces(int style, OnRefusal onRefusal)
                                                                        : QStringLiteral("Unable to send SYSEX");
     const QByteArray message(reinterpret_cast<const char*>(sentSYSEX.data()), static_cast<qsizetype>(sentSYSEX.size()));
     QPointer<loopbackWND> self(this);
+    QPointer<mainWND> main(m_main);
     // A refusal is told over this window, not the main window behind it: no refusal text for the link.
     const bool started = m_main->link->sendBlocks(
         message, std::move(blocks), static_cast<int>(LoopbackMessage::kBlockPause * 1000), QString(),
-        [self, refusal](const DeviceLink::SendOutcome& sent) {
+        [self, main, refusal](const DeviceLink::SendOutcome& sent) {
+            // The send may outlive this window; the main window's commands wait for its end.
+            if (main)
+                main->showLinkState();
             if (!self || self->m_closed)
                 return;
             if (sent.unplugged)
@@ -225,6 +229,8 @@ void loopbackWND::sendPieces(int style, OnRefusal onRefusal)
     // The test of a window closed and opened again may find its earlier send still running.
     if (!started)
         sendBTN->setEnabled(true);
+    // While it runs the wire is the test's: Receive, Send and Sync wait.
+    m_main->showLinkState();
 }
 
 // ---------------------------------------------------------------- the test and its verification
@@ -232,7 +238,7 @@ void loopbackWND::sendPieces(int style, OnRefusal onRefusal)
 void loopbackWND::sendBTN_Action()
 {
     // The interface may have gone since the window opened: nothing goes to another port.
-    if (m_main->refuseWhileInterfaceGone(this))
+    if (m_main->refuseWhileInterfaceGone(this) || !m_main->linkShown().talks)
         return;
     for (int n = 0; n < 6; ++n)
         setResult(n, Result::None);

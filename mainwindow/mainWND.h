@@ -6,6 +6,7 @@
 
 #include "device/DeviceLink.h"
 #include "device/DumpCodec.h"
+#include "device/LinkStatus.h"
 #include "device/MyMidiPort.h"
 #include "device/PortChoice.h"
 #include "device/PresetRecord.h"
@@ -193,7 +194,6 @@ public:
     void setMidiChannelDefault();
     QString GetDeviceNames(MidiEndpointRef endpoint);
     static QString CFString(const std::optional<QString>& value);
-    void closeMidiClient();
     void midiInPortPU_Change();
     void midiOutPortPU_Change();
     void midiCHPU_Change();
@@ -225,22 +225,25 @@ public:
     // ---- Ports that come and go (device/mainWND_ports.cpp)
     void watchMidiPorts();
     void midiPortsChanged();
-    // What the ports allow: none to talk to the unit, the chosen interface missing, or ready.
-    enum class PortState { NoPorts, Gone, Ready };
-    PortState portState() const;
-    PortState shownPortState = PortState::NoPorts;
     // The chosen input or output port is missing from a working MIDI service: nothing talks to
     // the unit meanwhile.
     bool interfaceGone() const { return midiInputReady() && (inChoice.missing() || outChoice.missing()); }
-    // The strip says the chosen interface is gone, the lamp turns red and a search ends.
-    void showInterfaceGone();
     // Says why (over `over`, else the main window) a command that talks to the unit does
     // nothing; false when it may go on.
     bool refuseWhileInterfaceGone(QWidget* over = nullptr);
-    // Receive, Send, Sync and Sim as the ports, the unit and a send running allow.
-    void updateLinkCommands();
-    // Send and Sync as the unit left them: off after a search that found nothing.
-    bool unitAnswered = true;
+
+    // ---- What the status strip, the power lamp and the link's commands show (device/mainWND_ports.cpp):
+    // decided by LinkStatus from the ports, the link and the unit's last words, and nowhere else.
+    LinkStatus::Ports linkPorts() const;
+    LinkStatus::Activity linkActivity() const;
+    // Decides again and shows what changed: the strip, the lamp, Receive, Send, Sync and Sim. Run
+    // at every change of the ports, the link or the unit's words, and after a box or question.
+    void showLinkState();
+    // What is shown now.
+    const LinkStatus::Shown& linkShown() const { return shownLink; }
+    // The unit's words and lamp as the link (or a new search) tells them; shown when the ports allow.
+    void setLinkWords(const QString& words);
+    LinkStatus::Unit unitSaid;
 
     // ---- Channel message senders (device/mainWND_midi.cpp)
     void sendProgramChange(int channel, int program);
@@ -256,8 +259,10 @@ public:
     void butSendSysex_Action();
     void showBufferSize();
 
-    using PowerLamp = DeviceLink::Lamp;
+    using PowerLamp = LinkStatus::Lamp;
+    // The unit's lamp as the link tells it; shown when the ports allow.
     void setPowerLamp(PowerLamp lamp);
+    // The lamp shown.
     PowerLamp powerLamp = PowerLamp::None;
     void showProgressWheel(bool on);
 
@@ -268,7 +273,6 @@ public:
     std::vector<MidiEndpointRef> midiSources;
     std::vector<MidiEndpointRef> midiDestinations;
     MidiEndpointRef currentDest = 0;
-    int oldMidiSourceOffset = 0;
     bool bypassMidiConnect = false;
 
     // Current preset: bank * 10 + lit foot button, or PresetRecord::kNoPreset after bank up or down.
@@ -656,4 +660,7 @@ protected:
 private:
     void wireLink();
     void showSendLock(bool on);
+    void paintPowerLamp(PowerLamp lamp);
+    LinkStatus::Shown shownLink;
+    bool linkShownYet = false;
 };
