@@ -68,8 +68,7 @@ TEST(AlsaWindow, EachSendStyleDeliversTheWholeDumpAndBackToBackFastSendsLoseNoth
         for (int k = 0; k < c.sends; ++k) {
             h.ui.boxAnswers.push_back(0); // "Send"
             w->butSendSysex_Action();
-            // The next send starts as soon as this one has been handed over, while the end of
-            // it is still in the interface's buffer: the clock moves only 10 ms a step.
+            // The next send starts as soon as this one is over: the clock moves only 10 ms a step.
             for (int step = 0; step < 100'000 && w->link->sendRunning(); ++step) {
                 h.kernel->advance(10'000);
                 stepSend(*w->link);
