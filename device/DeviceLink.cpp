@@ -37,12 +37,15 @@ DeviceLink::DeviceLink(QObject* parent)
     dumpTimer = makeTimer(this, "dumpTimer", kDumpWaitMs, true);
     sendTimer = makeTimer(this, "sendTimer", kBlockPauseMs, true);
     wireTimer = makeTimer(this, "wireTimer", 1, false);
+    drainTimer = makeTimer(this, "drainTimer", 1, true);
     echoTimer = makeTimer(this, "echoTimer", kEchoWaitMs, true);
     connect(connectTimer, &QTimer::timeout, this, &DeviceLink::connectTimer_Action);
     connect(requestTimer, &QTimer::timeout, this, &DeviceLink::requestTimer_Action);
     connect(dumpTimer, &QTimer::timeout, this, &DeviceLink::dumpTimer_Action);
     connect(sendTimer, &QTimer::timeout, this, &DeviceLink::sendTimer_Action);
     connect(wireTimer, &QTimer::timeout, this, &DeviceLink::wireTimer_Action);
+    connect(drainTimer, &QTimer::timeout, this, &DeviceLink::drainTimer_Action);
+    connect(echoTimer, &QTimer::timeout, this, &DeviceLink::echoTimer_Action);
 }
 
 DeviceLink::~DeviceLink() = default;
@@ -253,8 +256,15 @@ void DeviceLink::parseSysEx(const std::uint8_t* message, int length)
     case MessageKind::Ignored:
         return;
     case MessageKind::Loopback:
-        if (loopbackListening())
-            m_loopbackReceiver(message, length);
+        if (!loopbackListening())
+            return;
+        // The test's last bytes can come back before their wire time is up: its echo is
+        // handed on once its send is over, as it would have come after it.
+        if (m_job && !m_job->locks) {
+            m_job->echoes.emplace_back(reinterpret_cast<const char*>(message), length);
+            return;
+        }
+        m_loopbackReceiver(message, length);
         return;
     case MessageKind::Dump:
         // Our own dump come back through a loop (Midi Through, a merging interface) is not the
@@ -486,6 +496,7 @@ bool DeviceLink::startJob(std::unique_ptr<Job> job)
     // destination is taken now; a port chosen or found meanwhile never gets part of it.
     m_job = std::move(job);
     m_job->destination = destination();
+    m_job->departures = usable() ? midi().departures(m_job->destination) : 0;
     m_send = Send::Sending;
     if (m_job->locks) {
         m_sentDump = m_job->bytes;
@@ -513,8 +524,14 @@ void DeviceLink::sendNextBlock()
         sendTimer->start(0);
         return;
     }
+    // An interface that went since the last block gets no more, even back under its number.
+    if (destinationLost()) {
+        markUnplugged();
+        finishJob(MidiError::UnknownEndpoint);
+        return;
+    }
     if (job.next >= job.blocks.size()) {
-        finishJob(MidiError::NoError);
+        awaitWire();
         return;
     }
     const Block block = job.blocks[job.next];
@@ -525,31 +542,59 @@ void DeviceLink::sendNextBlock()
     putOnWire(job.bytes.mid(block.offset, block.length), job.destination, [this, block](const WireResult& sent) {
         if (!m_job)
             return;
-        m_job->bytesOut += sent.result == MidiError::NoError ? block.length : std::clamp(sent.handedOver, 0, block.length);
-        if (sent.result != MidiError::NoError || m_job->unplugged) {
-            if (sent.result != MidiError::NoError && destinationGone(m_job->destination))
-                m_job->unplugged = true;
-            finishJob(m_job->unplugged ? MidiError::UnknownEndpoint : sent.result);
+        Job& job = *m_job;
+        job.handedOver +=
+            sent.result == MidiError::NoError ? block.length : std::clamp(sent.handedOver, 0, block.length);
+        // Told while the block was on the wire, or found now: either way it ends as an unplug.
+        if (!job.unplugged && destinationLost())
+            markUnplugged();
+        if (job.unplugged || sent.result != MidiError::NoError) {
+            finishJob(job.unplugged ? MidiError::UnknownEndpoint : sent.result);
             return;
         }
-        ++m_job->next;
-        const bool more = m_job->next < m_job->blocks.size();
+        ++job.next;
+        const bool more = job.next < job.blocks.size();
         if (!block.pauseAfter && !more) {
-            finishJob(MidiError::NoError);
+            awaitWire();
             return;
         }
         // The event loop runs before the next block: input is read, the bar is drawn.
         m_send = Send::Pausing;
-        sendTimer->start(block.pauseAfter ? m_job->pauseMs : 0);
+        sendTimer->start(block.pauseAfter ? job.pauseMs : 0);
     });
+}
+
+void DeviceLink::awaitWire()
+{
+    if (destinationLost()) {
+        markUnplugged();
+        finishJob(MidiError::UnknownEndpoint);
+        return;
+    }
+    // Handed over is not yet sent: the interface may still lose what it holds.
+    const std::int64_t ahead = usable() ? midi().bytesAheadOfWire() : 0;
+    if (ahead <= 0) {
+        finishJob(MidiError::NoError);
+        return;
+    }
+    m_send = Send::Draining;
+    drainTimer->start(static_cast<int>(std::max<std::int64_t>(1, (ahead * MidiWire::kMicrosPerByte + 999) / 1000)));
+}
+
+void DeviceLink::drainTimer_Action()
+{
+    drainTimer->stop();
+    if (m_job && m_send == Send::Draining)
+        awaitWire();
 }
 
 void DeviceLink::finishJob(int result)
 {
     sendTimer->stop();
+    drainTimer->stop();
     if (m_job->page != 0)
         emit progressEnded(m_job->page);
-    const SendOutcome outcome{result, m_job->bytesOut, m_job->unplugged};
+    const SendOutcome outcome{result, m_job->unplugged ? m_job->bytesOut : m_job->handedOver, m_job->unplugged};
     // The box opens while the send still holds the lock, so nothing slips out meanwhile.
     if (outcome.unplugged && m_job->locks)
         linkMessage(unpluggedText(QStringLiteral("send"), outcome.bytesOut, static_cast<int>(m_job->bytes.size())) +
@@ -573,6 +618,9 @@ void DeviceLink::finishJob(int result)
     }
     if (job->done)
         job->done(outcome);
+    for (const QByteArray& echo : job->echoes)
+        if (loopbackListening())
+            m_loopbackReceiver(reinterpret_cast<const std::uint8_t*>(echo.constData()), static_cast<int>(echo.size()));
     pump();
 }
 
@@ -597,11 +645,28 @@ bool DeviceLink::destinationGone(MidiEndpointRef destination) const
     return true;
 }
 
+bool DeviceLink::destinationLost() const
+{
+    const Job& job = *m_job;
+    return destinationGone(job.destination) || (usable() && midi().departures(job.destination) != job.departures);
+}
+
+void DeviceLink::markUnplugged()
+{
+    Job& job = *m_job;
+    job.unplugged = true;
+    // Only the send's own blocks go on the wire once it started.
+    const int handed = job.handedOver + (m_onWire && job.started ? m_onWire->handedOver : 0);
+    // The wire carries bytes in order: what is still ahead of it is the last handed over.
+    const int ahead = usable() ? midi().bytesAheadOfWire() : 0;
+    job.bytesOut = std::max(0, handed - ahead);
+}
+
 void DeviceLink::portsChanged()
 {
-    if (!m_job || m_job->unplugged || !destinationGone(m_job->destination))
+    if (!m_job || m_job->unplugged || !destinationLost())
         return;
-    m_job->unplugged = true;
+    markUnplugged();
     // Between blocks the send ends now; a block on the wire ends when the service lets go of it.
     if (!m_onWire)
         finishJob(MidiError::UnknownEndpoint);
@@ -619,6 +684,12 @@ void DeviceLink::stopSearching()
     emptyMidiBuffer();
     if (searching)
         emit wheelShown(false);
+}
+
+void DeviceLink::echoTimer_Action()
+{
+    // From now on a dump equal to ours is the unit's.
+    echoTimer->stop();
 }
 
 bool DeviceLink::isOwnEcho(const std::uint8_t* message, int length) const

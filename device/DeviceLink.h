@@ -6,8 +6,15 @@
 //
 // Everything that goes out is one SysEx request at a time, started with the MIDI service and
 // polled from wireTimer until it completes; the pauses between the blocks of a send are
-// sendTimer waits. So the event loop stays free while a send runs (input keeps being read)
-// and nothing ever waits inside a nested event loop. Tests call the timer handlers directly.
+// sendTimer waits, and the wait for the wire time of its last bytes a drainTimer wait. So the
+// event loop stays free while a send runs (input keeps being read) and nothing ever waits
+// inside a nested event loop. Tests call the timer handlers directly.
+//
+// A send is bound to its destination as it was when the send started: an exit announcement of
+// that interface's client or port ends it, even when the interface is listed again by the time
+// the link looks (plugged back, it usually gets its old number). It is done only once the wire
+// time of everything handed over has passed with the interface still there; an unplug before
+// that is an unplug during the send, and counts only the bytes whose wire time had passed.
 //
 // Event-loop thread only.
 
@@ -55,8 +62,9 @@ public:
     enum class Run { Idle, Polling, WaitingForDump };
     // Who starts a polling run: only the run at start may load the default data when it gives up.
     enum class PollingStart { AtStart, Receive, Preferences };
-    // The dump send: none, a block on the wire, or the wait before the next block.
-    enum class Send { Idle, Sending, Pausing };
+    // The dump send: none, a block on the wire, the wait before the next block, or everything
+    // handed over and the wait for its wire time.
+    enum class Send { Idle, Sending, Pausing, Draining };
     // Lamp colours of the status strip.
     enum class Lamp { None, Green, Red };
 
@@ -103,8 +111,9 @@ public:
         int length = 0;
         bool pauseAfter = false;
     };
-    // How a send of blocks ended: the first failure's code or NoError, the bytes the service took,
-    // and whether its destination went away under it.
+    // How a send of blocks ended: the first failure's code or NoError, the bytes that went out,
+    // and whether its destination went away under it. After an unplug the bytes that went out
+    // are those whose wire time had passed when it went; otherwise those the service took.
     struct SendOutcome {
         int result = MidiError::NoError;
         int bytesOut = 0;
@@ -116,8 +125,9 @@ public:
     bool closeAfterSend();
 
     // ---- Ports that come and go.
-    // A send is bound to the destination it started on: when that one is no longer listed the
-    // send stops at once, nothing more goes out, and the failure is told with what went out.
+    // A send is bound to the destination it started on: when that one is no longer listed, or
+    // was announced gone since the send started, the send stops at once, nothing more goes out,
+    // and the failure is told with what went out.
     void portsChanged();
     // The chosen interface went away: a search for the unit ends quietly, and what waited to be
     // asked of it is dropped.
@@ -141,11 +151,14 @@ public:
     QTimer* dumpTimer = nullptr;    // kDumpWaitMs after the dump request went out
     QTimer* sendTimer = nullptr;    // the wait before the next block of a send
     QTimer* wireTimer = nullptr;    // polls the request on the wire until it completes
+    QTimer* drainTimer = nullptr;   // until the wire time of what the send handed over has passed
     // kEchoWaitMs after a dump send: the dump coming back meanwhile is our own, echoed.
     QTimer* echoTimer = nullptr;
     static constexpr int kEchoWaitMs = 5000;
     void sendTimer_Action();
     void wireTimer_Action();
+    void drainTimer_Action();
+    void echoTimer_Action();
 
 signals:
     void statusText(const QString& text);
@@ -197,9 +210,14 @@ private:
         std::function<void(const SendOutcome&)> done;
         // Taken once, when the send starts: no block goes anywhere else.
         MidiEndpointRef destination = 0;
-        int bytesOut = 0;
+        // How often the destination had been announced gone when the send started.
+        std::uint32_t departures = 0;
+        int handedOver = 0; // bytes the service took
+        int bytesOut = 0;   // after an unplug: the bytes whose wire time had passed
         bool unplugged = false;
         bool started = false; // its first block went on the wire
+        // The loopback test's echoes that came back before its send was over.
+        std::vector<QByteArray> echoes;
     };
     // The memory as the run at start found it; empty for any other run.
     struct MemoryImage {
@@ -227,7 +245,13 @@ private:
 
     bool startJob(std::unique_ptr<Job> job);
     void sendNextBlock();
+    // The send waits until what it handed over has left on the wire, then ends.
+    void awaitWire();
     void finishJob(int result);
+    // Whether the send's destination is gone or was announced gone since the send started.
+    bool destinationLost() const;
+    // The send's destination went: what had not left on the wire went with it.
+    void markUnplugged();
     // Whether a working service no longer lists the destination (0 is never listed).
     bool destinationGone(MidiEndpointRef destination) const;
     // Whether a dump that arrived is the one we sent, come back through a loop.

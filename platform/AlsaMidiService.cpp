@@ -31,6 +31,13 @@ std::optional<Address> addressOf(MidiObjectRef ref)
     return Address{static_cast<int>(id / 256), static_cast<int>(id % 256)};
 }
 
+// Whether a descriptor reports an error or a hang-up now; such a descriptor stays readable for ever.
+bool descriptorBroken(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+}
+
 bool isAnnouncement(const snd_seq_event_t& ev)
 {
     switch (ev.type) {
@@ -64,6 +71,10 @@ struct AlsaMidiService::Impl {
     std::map<int, ReadCallback> inputs;
     std::set<int> outputs;
     std::unique_ptr<QSocketNotifier> notifier;
+    // The descriptor reported an error: nothing is heard until it reads again, and no source
+    // is listed meanwhile. inputRetry looks at it again.
+    bool inputFailed = false;
+    QTimer inputRetry;
     std::vector<MidiEndpointRef> sources;
     std::vector<MidiEndpointRef> destinations;
 
@@ -73,6 +84,9 @@ struct AlsaMidiService::Impl {
     std::int64_t wireFreeAt = 0;
     // Since when the kernel refuses output; -1 while it takes it.
     std::int64_t stalledSince = -1;
+    // Exit announcements read so far, by client and by port.
+    std::map<int, std::uint32_t> clientExits;
+    std::map<std::pair<int, int>, std::uint32_t> portExits;
 
     // Input read while output was handed over, waiting for the event loop.
     std::deque<Incoming> incoming;
@@ -194,6 +208,10 @@ struct AlsaMidiService::Impl {
         if (about.client == client)
             return; // our own ports and name
         const bool gone = ev.type == SND_SEQ_EVENT_PORT_EXIT || ev.type == SND_SEQ_EVENT_CLIENT_EXIT;
+        if (ev.type == SND_SEQ_EVENT_CLIENT_EXIT)
+            ++clientExits[about.client];
+        else if (ev.type == SND_SEQ_EVENT_PORT_EXIT)
+            ++portExits[{about.client, about.port}];
         if (gone && target && target->client == about.client &&
             (ev.type == SND_SEQ_EVENT_CLIENT_EXIT || target->port == about.port))
             target.reset(); // the kernel ended that subscription
@@ -234,6 +252,12 @@ struct AlsaMidiService::Impl {
         });
     }
 
+    // Bytes handed over whose wire time has not passed yet.
+    int aheadOfWire(std::int64_t now) const
+    {
+        return static_cast<int>((std::max<std::int64_t>(wireFreeAt - now, 0) + kMicrosPerByte - 1) / kMicrosPerByte);
+    }
+
     void outputSucceeded(std::int64_t now, std::int64_t bytes)
     {
         wireFreeAt = std::max(wireFreeAt, now) + bytes * kMicrosPerByte;
@@ -258,6 +282,8 @@ AlsaMidiService::AlsaMidiService(Opener opener)
     : d(std::make_unique<Impl>())
 {
     d->opener = std::move(opener);
+    d->inputRetry.setInterval(kInputRetryMs);
+    QObject::connect(&d->inputRetry, &QTimer::timeout, &d->context, [this] { retryInput(); });
 }
 
 AlsaMidiService::~AlsaMidiService() = default;
@@ -267,6 +293,35 @@ int AlsaMidiService::clientId() const { return d->ready ? d->client : -1; }
 int AlsaMidiService::clientError() const { return d->error; }
 
 bool AlsaMidiService::inputWatched() const { return d->notifier && d->notifier->isEnabled(); }
+
+bool AlsaMidiService::inputRetrying() const { return d->inputRetry.isActive(); }
+
+std::uint32_t AlsaMidiService::departures(MidiEndpointRef endpoint) const
+{
+    const auto a = addressOf(endpoint);
+    if (!a || !d->ready)
+        return 0;
+    // What the kernel announced up to now counts, read or not.
+    d->readInput();
+    const auto client = d->clientExits.find(a->client);
+    const auto port = d->portExits.find({a->client, a->port});
+    return (client == d->clientExits.end() ? 0 : client->second) + (port == d->portExits.end() ? 0 : port->second);
+}
+
+int AlsaMidiService::bytesAheadOfWire() const { return d->seq ? d->aheadOfWire(d->seq->nowMicros()) : 0; }
+
+bool AlsaMidiService::watchInput(int fd)
+{
+    if (fd < 0)
+        return false;
+    if (d->notifier && d->notifier->socket() == fd) {
+        d->notifier->setEnabled(true);
+        return true;
+    }
+    d->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(d->notifier.get(), &QSocketNotifier::activated, d->notifier.get(), [this] { readPending(); });
+    return true;
+}
 
 void AlsaMidiService::setPortsChangedCallback(PortsChangedCallback callback) { d->portsChanged = std::move(callback); }
 
@@ -321,16 +376,10 @@ MidiPortRef AlsaMidiService::createInputPort(const QString& name, ReadCallback c
     if (port < 0)
         return 0;
     // Without an application object there is no event loop to watch with; readPending() still works.
-    if (!d->notifier && QCoreApplication::instance() != nullptr) {
-        const int fd = d->seq->inputDescriptor();
-        if (fd < 0) {
-            d->seq->deletePort(port);
-            d->error = MidiError::NotReady;
-            return 0;
-        }
-        d->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-        QObject::connect(d->notifier.get(), &QSocketNotifier::activated, d->notifier.get(),
-                         [this] { readPending(); });
+    if (!d->notifier && QCoreApplication::instance() != nullptr && !watchInput(d->seq->inputDescriptor())) {
+        d->seq->deletePort(port);
+        d->error = MidiError::NotReady;
+        return 0;
     }
     // Ports that come and go are announced here. A failure changes nothing else: the lists are
     // still taken afresh at each count, only no one is told, and a destination that went away is
@@ -352,7 +401,8 @@ MidiPortRef AlsaMidiService::createOutputPort(const QString& name)
 // The lists are taken afresh at each count; fetching by index reads the last one taken.
 int AlsaMidiService::sourceCount() const
 {
-    d->sources = d->list(SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ);
+    // While the input cannot be read, no source can be heard.
+    d->sources = d->inputFailed ? std::vector<MidiEndpointRef>{} : d->list(SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ);
     return static_cast<int>(d->sources.size());
 }
 
@@ -484,9 +534,7 @@ void AlsaMidiService::pollSysex(SysexSendRequest& request)
     const std::int64_t now = d->seq->nowMicros();
     while (request.bytesToSend > 0) {
         const int n = std::min(request.bytesToSend, AlsaEventCoding::kChunk);
-        const std::int64_t inFlight = (std::max<std::int64_t>(d->wireFreeAt - now, 0) + kMicrosPerByte - 1) /
-                                      kMicrosPerByte;
-        if (inFlight + n > kBytesAhead)
+        if (d->aheadOfWire(now) + n > kBytesAhead)
             break; // the next poll hands it over
         snd_seq_event_t ev;
         snd_seq_ev_clear(&ev);
@@ -557,14 +605,38 @@ void AlsaMidiService::readPending()
 {
     if (!d->seq)
         return;
-    if (d->notifier) {
-        // A descriptor that reports an error stays readable for ever: stop watching it.
-        pollfd fd{static_cast<int>(d->notifier->socket()), POLLIN, 0};
-        if (::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
-            d->notifier->setEnabled(false);
-            return;
-        }
+    if (d->inputFailed) {
+        retryInput();
+        return;
     }
+    if (d->notifier && descriptorBroken(static_cast<int>(d->notifier->socket()))) {
+        // It would wake the event loop for ever: stop watching it, and tell the program that
+        // nothing can be heard now, as when the interface is gone.
+        d->notifier->setEnabled(false);
+        d->inputFailed = true;
+        if (QCoreApplication::instance() != nullptr)
+            d->inputRetry.start();
+        d->portsDirty = true;
+        d->deliver();
+        return;
+    }
+    d->readInput();
+    d->deliver();
+}
+
+void AlsaMidiService::retryInput()
+{
+    if (!d->inputFailed || !d->seq)
+        return;
+    const int fd = d->seq->inputDescriptor();
+    if (fd < 0 || descriptorBroken(fd))
+        return; // the timer looks again
+    if (QCoreApplication::instance() != nullptr && !watchInput(fd))
+        return;
+    d->inputRetry.stop();
+    d->inputFailed = false;
+    // The sources are listed again, and the program connects its own as when its port is announced.
+    d->portsDirty = true;
     d->readInput();
     d->deliver();
 }

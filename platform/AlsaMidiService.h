@@ -5,8 +5,7 @@
 // is writable and subscribable, the output port readable and subscribable. Input is read
 // on the event-loop thread: a QSocketNotifier watches the sequencer's poll descriptor and
 // each decoded event becomes one packet (a SysEx event longer than 256 bytes becomes
-// several packets of at most 256, so only the first holds F0 and only the last F7). A
-// descriptor that reports an error is no longer watched.
+// several packets of at most 256, so only the first holds F0 and only the last F7).
 //
 // Output goes through a subscription of our output port to the destination: the kernel
 // opens a hardware port's output only while one holds it. A new destination drops the old
@@ -15,10 +14,18 @@
 // reports success): sendSysex starts a request, pollSysex hands over what the budget allows
 // and never sleeps, and the request completes when its last byte has been handed over.
 // While output is handed over, input is read too (delivered from the event loop), so our
-// own echoes never fill the input pool.
+// own echoes never fill the input pool. The wire time of what was handed over is kept, so
+// bytesAheadOfWire() tells what an interface pulled out now would lose.
 //
 // The input port follows the system's announce port: when ports of other clients start,
-// change or exit, the lists are read again and the ports-changed callback runs.
+// change or exit, the lists are read again and the ports-changed callback runs. Exits are
+// counted by client and port (departures()), so a send can tell an interface that went and
+// came back under its old number from one that stayed.
+//
+// A descriptor that reports an error or a hang-up is no longer watched: no source is listed
+// and the ports-changed callback runs, so the program sees its input gone. The descriptor is
+// looked at again every kInputRetryMs; once it reads again the sources are listed again and
+// the callback runs once more.
 //
 // Endpoints are sequencer ports of other clients: model = client name, name = port name
 // (a second port with the same client and port name gets " #2", and so on, in the kernel's
@@ -44,7 +51,7 @@ public:
     AlsaMidiService& operator=(const AlsaMidiService&) = delete;
 
     // The wire rate: 31,250 baud, ten bits a byte.
-    static constexpr std::int64_t kMicrosPerByte = 320;
+    static constexpr std::int64_t kMicrosPerByte = MidiWire::kMicrosPerByte;
     // The most SysEx handed to the kernel beyond what has left on the wire; interfaces hold
     // 4096 bytes by default, smaller ones far more than this.
     static constexpr std::int64_t kBytesAhead = 512;
@@ -53,6 +60,8 @@ public:
     static constexpr int kInputPoolCells = 2000;
     // Output the kernel keeps refusing this long fails the send.
     static constexpr std::int64_t kStallMicros = 2'000'000;
+    // How often a descriptor that failed is looked at again.
+    static constexpr int kInputRetryMs = 1000;
 
     static MidiUniqueId uniqueIdOf(int client, int port) { return client * 256 + port; }
     static MidiObjectRef refOf(int client, int port)
@@ -65,6 +74,9 @@ public:
     void readPending();
     // Whether the input descriptor is still watched (false after it reported an error).
     bool inputWatched() const;
+    // Whether the input failed and is looked at again from a timer; retryInput() is that look.
+    bool inputRetrying() const;
+    void retryInput();
 
     int createClient(const QString& name) override;
     int clientError() const override;
@@ -84,9 +96,13 @@ public:
     int send(MidiPortRef outputPort, MidiEndpointRef destination, const MidiPacketList& list) override;
     int connectDestination(MidiPortRef outputPort, MidiEndpointRef destination) override;
     void setPortsChangedCallback(PortsChangedCallback callback) override;
+    std::uint32_t departures(MidiEndpointRef endpoint) const override;
+    int bytesAheadOfWire() const override;
 
 private:
     int makePort(const QString& name, unsigned int caps);
+    // Watches the input descriptor (again); false when there is none.
+    bool watchInput(int fd);
     int subscription(MidiPortRef inputPort, MidiEndpointRef source, bool connect);
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -138,9 +138,28 @@ public:
     }
 
     // Called from the event loop after ports of other clients started or went away, so the
-    // lists can be read again; backends whose ports never change never call it.
+    // lists can be read again; backends whose ports never change never call it. A backend
+    // whose input can no longer be read calls it too, and lists no source until it reads again.
     virtual void setPortsChangedCallback(PortsChangedCallback callback) { (void)callback; }
+
+    // How many times the endpoint's port or its client has been announced gone, counting what
+    // was announced up to this call. A replugged interface usually comes back under its old
+    // number, so the same ref listed again after the count moved is a device that missed
+    // whatever was under way to it. Backends whose ports never go away keep 0.
+    virtual std::uint32_t departures(MidiEndpointRef endpoint) const
+    {
+        (void)endpoint;
+        return 0;
+    }
+    // Bytes handed over for the MIDI wire that have not left on it yet: what an interface pulled
+    // out now would lose. 0 for a backend that hands nothing over ahead of the wire.
+    virtual int bytesAheadOfWire() const { return 0; }
 };
+
+// The MIDI wire: 31,250 baud, ten bits a byte, so 3125 bytes a second.
+namespace MidiWire {
+constexpr std::int64_t kMicrosPerByte = 320;
+} // namespace MidiWire
 
 // The service the program uses: ALSA when /dev/snd/seq exists, else one that
 // reports itself unusable. Tests install a virtual one instead.

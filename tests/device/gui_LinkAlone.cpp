@@ -404,3 +404,51 @@ TEST(LinkAlone, RequestsAskedBeforeASendGoOutBeforeItsFirstBlockAndNoneUnderIt)
         sizes.push_back(static_cast<int>(s.data.size()));
     EXPECT_EQ(sizes, (std::vector<int>{8, 8, 255, 255, 255, 255, 255, 255, 255, 255, 255, 57, 8}));
 }
+
+TEST(LinkAlone, RequestsAskedBeforeASendReachTheUnitAndAreAnswered)
+{
+    LinkRig rig;
+    rig.net->setSysexPolls(3); // the first request is still on the wire when the send starts
+    std::vector<std::pair<int, int>> presets;
+    QObject::connect(&rig.link, &DeviceLink::currentPresetReceived,
+                     [&presets](int bank, int button) { presets.emplace_back(bank, button); });
+    rig.fcb->setCurrentPreset(4, 7);
+    rig.link.sendGetCurrentPreset();
+    rig.link.sendIdentifyFirmware();
+    GLOBAL_VARS::gSYSEXSendStyle = 0;
+    rig.link.SendSysexToFCB(dumpToSend(rig, 3));
+    runSend(rig.link);
+    completeWire(rig.link);
+    rig.deliver();
+    // Both reached the unit, in the order asked, and their answers were read.
+    const auto& reached = rig.fcb->requests();
+    ASSERT_GE(reached.size(), 2u);
+    EXPECT_EQ(reached[0].request, Request::CurrentPreset);
+    EXPECT_EQ(reached[1].request, Request::Identify);
+    EXPECT_EQ(rig.fcb->receivedDumps().size(), 1u);
+    ASSERT_FALSE(presets.empty());
+    EXPECT_EQ(presets.front(), std::make_pair(4, 7));
+    EXPECT_EQ(rig.status, QStringLiteral("Behringer FCB1010 - 2.5.1E"));
+    EXPECT_TRUE(rig.ui.boxes.empty()) << qPrintable(rig.ui.boxTexts().join('|'));
+}
+
+TEST(LinkAlone, ADumpEqualToOursIsOurEchoForFiveSecondsAfterTheSendThenTheUnits)
+{
+    LinkRig rig;
+    GLOBAL_VARS::gSYSEXSendStyle = 0;
+    rig.link.SendSysexToFCB(dumpToSend(rig, 6)); // the unit's own memory, so its dump equals ours
+    runSend(rig.link);
+    ASSERT_FALSE(rig.link.sendRunning());
+    // The window opens at the end of the send and lasts 5 s: 4.9 s on it is open, 5.1 s on it
+    // is over (its timer has fired).
+    ASSERT_TRUE(rig.link.echoTimer->isActive());
+    EXPECT_TRUE(rig.link.echoTimer->isSingleShot());
+    EXPECT_EQ(rig.link.echoTimer->interval(), 5000);
+    rig.fcb->pushDump();
+    rig.deliver();
+    EXPECT_TRUE(rig.dumps.empty()) << "our own dump come back was taken for the unit's";
+    rig.link.echoTimer_Action();
+    rig.fcb->pushDump();
+    rig.deliver();
+    EXPECT_EQ(rig.dumps.size(), 1u);
+}

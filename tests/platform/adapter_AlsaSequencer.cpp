@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,12 +13,22 @@
 namespace {
 std::vector<std::pair<std::string, std::size_t>> calls;
 int handle = 0; // stands for the library's sequencer; never read
+int openStreams = -1;
+int openMode = -1;
+
+std::int64_t steadyMicros()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 } // namespace
 
 extern "C" {
-int __wrap_snd_seq_open(snd_seq_t** seq, const char*, int, int)
+int __wrap_snd_seq_open(snd_seq_t** seq, const char*, int streams, int mode)
 {
     calls.emplace_back("open", 0);
+    openStreams = streams;
+    openMode = mode;
     *seq = reinterpret_cast<snd_seq_t*>(&handle);
     return 0;
 }
@@ -49,4 +60,20 @@ TEST(AlsaSequencerAdapter, ItEnlargesTheInputPoolNotTheOutputPool)
     seq.reset();
     const std::vector<std::pair<std::string, std::size_t>> expected{{"open", 0}, {"input pool", 2000}, {"close", 0}};
     EXPECT_EQ(calls, expected);
+}
+
+TEST(AlsaSequencerAdapter, ItOpensBothWaysWithoutBlockingAndCountsTimeInMicroseconds)
+{
+    int error = -1;
+    std::unique_ptr<AlsaSequencer> seq = AlsaSequencer::open(error);
+    ASSERT_NE(seq, nullptr);
+    // Reading at the notifier's signal and handing output over must never stall the event loop.
+    EXPECT_EQ(openStreams, SND_SEQ_OPEN_DUPLEX);
+    EXPECT_EQ(openMode, SND_SEQ_NONBLOCK);
+    // The pacing counts 320 of these a byte: another unit makes a send crawl or flood the interface.
+    const std::int64_t before = steadyMicros();
+    const std::int64_t now = seq->nowMicros();
+    const std::int64_t after = steadyMicros();
+    EXPECT_LE(before, now);
+    EXPECT_LE(now, after);
 }

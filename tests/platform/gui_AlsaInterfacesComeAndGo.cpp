@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -37,23 +38,63 @@ int atInterface(const VornHarness& h)
     return static_cast<int>(h.kernel->wireOut(h.interfaceClient).size()) + h.kernel->buffered(h.interfaceClient);
 }
 
-// Runs the send under way, pulling the interface out once `unplugAt` bytes more than `before`
-// have reached it. Returns how many had.
-int sendUntilUnplugged(VornHarness& h, int before, int unplugAt)
+// Bytes that have left on the interface's wire so far.
+int onWire(const VornHarness& h) { return static_cast<int>(h.kernel->wireOut(h.interfaceClient).size()); }
+
+// How the interface is pulled out during a send.
+struct Pull {
+    int at;    // bytes handed to the interface (on its wire or in its buffer) when it goes
+    bool back; // plugged back under its number before Vorn reads the announcements: exit and start in one batch
+};
+
+// Bytes on the interface's wire before a send starts; its buffer is empty then.
+int wireBeforeSend(const VornHarness& h)
 {
-    int reached = -1;
+    EXPECT_EQ(h.kernel->buffered(h.interfaceClient), 0);
+    return onWire(h);
+}
+
+// Runs the send under way, pulling the interface out as `pull` says; `before` is what
+// wireBeforeSend gave. Returns the bytes of the send that had left on its wire when it went
+// (its buffer goes with it), or -1 when the send ended before.
+int sendUntilUnplugged(VornHarness& h, int before, Pull pull)
+{
+    int wentOut = -1;
     for (int step = 0; step < 200'000 && h.w->link->sendRunning(); ++step) {
         h.kernel->advance(10'000);
         stepSend(*h.w->link);
         h.alsa->readPending();
-        const int now = atInterface(h) - before;
-        if (reached < 0 && now >= unplugAt) {
-            reached = now;
+        if (wentOut < 0 && atInterface(h) - before >= pull.at) {
+            // The clock stands still until Vorn has read the news, so what left on the wire is exact.
+            h.kernel->setStepPerReading(0);
+            wentOut = onWire(h) - before;
             h.kernel->unplug(h.interfaceClient);
+            if (pull.back)
+                h.plugInterface(h.interfaceClient);
             h.alsa->readPending();
+            h.kernel->setStepPerReading(100);
         }
     }
-    return reached;
+    return wentOut;
+}
+
+// Where a send or a test is cut, in each style: halfway; and once everything was handed over
+// while its last bytes are still on the wire (the bytes of a pause already left). Each as a
+// plain unplug and as the same interface back under its number in the same batch.
+struct CutCase {
+    int style;
+    Pull pull;
+};
+std::vector<CutCase> cutCases()
+{
+    std::vector<CutCase> cases;
+    for (bool back : {false, true}) {
+        for (int style = 0; style < 4; ++style)
+            cases.push_back({style, {style == 3 ? 300 : 1000, back}});
+        for (int style = 0; style < 3; ++style)
+            cases.push_back({style, {2352, back}});
+    }
+    return cases;
 }
 
 // Answers the Preferences: `change` touches the dialog (or the world), then OK.
@@ -81,66 +122,72 @@ bool menuItemEnabled(mainWND* w, const char* name)
 
 TEST(InterfacesComeAndGo, AnUnplugDuringASendStopsItThereAndSaysHowFarItGot)
 {
-    struct Case {
-        int style;
-        int unplugAt; // bytes at the interface when it is pulled out
-    } cases[] = {{0, 1000}, {1, 1020}, {2, 700}, {3, 300}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "style " << c.style);
+    for (const CutCase& c : cutCases()) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << ", pulled at " << c.pull.at
+                                        << (c.pull.back ? ", back in the same batch" : ""));
         VornHarness h(onAlsa());
         h.fcb->fillMemory(5);
         auto* w = h.open();
         identifyAndReceive(h);
+        h.fcb->clearRecords();
         GLOBAL_VARS::gSYSEXSendStyle = c.style;
-        const int before = atInterface(h);
         h.ui.boxAnswers.push_back(0); // "Send"
+        const int before = wireBeforeSend(h);
         w->butSendSysex_Action();
-        const int reached = sendUntilUnplugged(h, before, c.unplugAt);
-        ASSERT_GE(reached, c.unplugAt);
+        const int wentOut = sendUntilUnplugged(h, before, c.pull);
+        ASSERT_GE(wentOut, 0) << "the send was over before its bytes had left";
+        ASSERT_LT(wentOut, 2352);
         h.settle();
 
         EXPECT_FALSE(w->link->sendRunning());
         EXPECT_TRUE(h.kernel->throughBytes().isEmpty()) << "the rest went to Midi Through";
+        EXPECT_TRUE(h.kernel->wireOut(h.interfaceClient).isEmpty()) << "the rest went to the interface plugged back";
+        EXPECT_TRUE(h.fcb->receivedDumps().empty());
         ASSERT_EQ(h.ui.boxes.size(), 2u) << qPrintable(h.ui.boxTexts().join('|'));
         EXPECT_EQ(h.ui.boxes[1].text.toStdString(),
                   QStringLiteral("The MIDI interface was unplugged during the send: %1 of 2352 bytes went out.\n"
                                  "The FCB1010 holds an incomplete dump until it is sent again.")
-                      .arg(reached)
+                      .arg(wentOut)
                       .toStdString());
         EXPECT_EQ(w->PagePanel2->currentIndex(), 0);
         EXPECT_EQ(w->ProgressBar1->value(), 0);
         EXPECT_EQ(w->ProgressBar2->value(), 0);
-        EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface gone"));
-        EXPECT_FALSE(w->butSendSysex->isEnabled());
+        if (!c.pull.back) {
+            EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface gone"));
+            EXPECT_FALSE(w->butSendSysex->isEnabled());
+        }
     }
 }
 
 TEST(InterfacesComeAndGo, AnUnplugDuringALoopbackTestStopsIt)
 {
-    for (int style = 0; style < 4; ++style) {
-        SCOPED_TRACE(testing::Message() << "style " << style);
+    for (const CutCase& c : cutCases()) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << ", pulled at " << c.pull.at
+                                        << (c.pull.back ? ", back in the same batch" : ""));
         VornHarness h(onAlsa());
         auto* w = h.open();
-        GLOBAL_VARS::gSYSEXSendStyle = style;
-        int reached = -1;
+        GLOBAL_VARS::gSYSEXSendStyle = c.style;
+        int wentOut = -1;
         h.ui.dialogAnswers.push_back([&](QDialog* d) {
             auto* lw = qobject_cast<loopbackWND*>(d);
             EXPECT_NE(lw, nullptr);
             if (lw) {
-                const int before = atInterface(h);
+                const int before = wireBeforeSend(h);
                 lw->sendBTN->click();
-                reached = sendUntilUnplugged(h, before, 600);
+                wentOut = sendUntilUnplugged(h, before, c.pull);
                 h.settle();
             }
             return 0;
         });
         ASSERT_TRUE(menuItemEnabled(w, "HelpLoopBackTest"));
         w->menuBar1->item(QStringLiteral("HelpLoopBackTest"))->trigger();
-        ASSERT_GE(reached, 600);
+        ASSERT_GE(wentOut, 0) << "the test's send was over before its bytes had left";
+        ASSERT_LT(wentOut, 2352);
         EXPECT_TRUE(h.kernel->throughBytes().isEmpty()) << "the rest went to Midi Through";
+        EXPECT_TRUE(h.kernel->wireOut(h.interfaceClient).isEmpty()) << "the rest went to the interface plugged back";
         EXPECT_EQ(h.ui.boxTexts(),
                   QStringList{QStringLiteral("The MIDI interface was unplugged during the test: %1 of 2352 bytes went out.")
-                                  .arg(reached)});
+                                  .arg(wentOut)});
     }
 }
 
@@ -376,4 +423,77 @@ TEST(InterfacesComeAndGo, TheStandInSourceGoesWhenTheChosenComesBackAndEachChang
     h.kernel->unplug(22);
     h.settle();
     EXPECT_EQ(w->productNameST->text(), QStringLiteral("y"));
+}
+
+TEST(InterfacesComeAndGo, AQuitDuringASendThatIsThenUnpluggedClosesVorn)
+{
+    // Pulled with a block on the wire (Fast), and in a pause between blocks (Block-L).
+    for (int style : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "style " << style);
+        VornHarness h(onAlsa());
+        auto* w = h.open();
+        identifyAndReceive(h);
+        QPointer<mainWND> window(w);
+        GLOBAL_VARS::gSYSEXSendStyle = style;
+        h.ui.boxAnswers.push_back(0); // "Send"
+        w->butSendSysex_Action();
+        for (int step = 0; step < 100'000 && atInterface(h) < 600; ++step) {
+            h.kernel->advance(10'000);
+            stepSend(*w->link);
+        }
+        ASSERT_TRUE(w->link->sendRunning());
+        ASSERT_EQ(w->link->send(), style == 0 ? DeviceLink::Send::Sending : DeviceLink::Send::Pausing);
+        w->close();
+        ASSERT_TRUE(w->isVisible()) << "closed under a half-sent dump";
+        h.kernel->unplug(h.interfaceClient);
+        h.alsa->readPending();
+        h.settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull() || !window->isVisible());
+        ASSERT_EQ(h.ui.boxes.size(), 2u) << qPrintable(h.ui.boxTexts().join('|'));
+        EXPECT_TRUE(h.ui.boxes[1].text.startsWith(QStringLiteral("The MIDI interface was unplugged during the send: ")));
+    }
+}
+
+TEST(InterfacesComeAndGo, AnInputThatFailsShowsAsGoneAndIsTakenAgainWhenItReads)
+{
+    for (bool asError : {true, false}) {
+        SCOPED_TRACE(asError ? "POLLERR" : "POLLHUP");
+        VornHarness h(onAlsa());
+        h.fcb->fillMemory(4);
+        auto* w = h.open();
+        identifyAndReceive(h);
+        ASSERT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
+
+        h.kernel->failDescriptors(asError);
+        h.alsa->readPending(); // the notifier wakes up for it
+        h.settle();
+        EXPECT_FALSE(h.alsa->inputWatched());
+        EXPECT_TRUE(h.alsa->inputRetrying());
+        EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface gone"));
+        EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Red);
+        for (QPushButton* b : {w->butReceive, w->butSendSysex, w->butSync, w->BUTSymMode})
+            EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName());
+
+        // Still failing at the next look: nothing changes.
+        h.alsa->retryInput();
+        EXPECT_TRUE(h.alsa->inputRetrying());
+        EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface gone"));
+
+        h.kernel->restoreDescriptors();
+        h.alsa->retryInput();
+        EXPECT_TRUE(h.alsa->inputWatched());
+        EXPECT_FALSE(h.alsa->inputRetrying());
+        EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface back"));
+        EXPECT_TRUE(h.kernel->subscribed({h.interfaceClient, 0}, ourInput(h)));
+        EXPECT_TRUE(w->butReceive->isEnabled());
+
+        // The unit is heard again.
+        h.fcb->fillMemory(9);
+        w->butReceive_Action();
+        identifyAndReceive(h);
+        EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
+        EXPECT_TRUE(std::equal(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), h.fcb->presets().begin()));
+        EXPECT_TRUE(h.ui.boxes.empty()) << qPrintable(h.ui.boxTexts().join('|'));
+    }
 }

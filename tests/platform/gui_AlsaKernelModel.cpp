@@ -181,10 +181,13 @@ TEST_F(AlsaKernelModel, PollingHandsOverOnlyWhatTheWireHasMadeRoomFor)
     EXPECT_EQ(r.handedOver, 512);
     EXPECT_EQ(r.bytesToSend, 2352 - 512);
     EXPECT_LE(kernel.buffered(usb), AlsaMidiService::kBytesAhead);
+    EXPECT_EQ(service.bytesAheadOfWire(), 512);
     // Time for 256 bytes on the wire makes room for the next 256.
     kernel.advance(256 * AlsaMidiService::kMicrosPerByte);
+    EXPECT_EQ(service.bytesAheadOfWire(), 256);
     service.pollSysex(r);
     EXPECT_EQ(r.handedOver, 768);
+    EXPECT_EQ(service.bytesAheadOfWire(), 512);
     for (int k = 0; k < 20 && !r.complete; ++k) {
         kernel.advance(1'000'000);
         service.pollSysex(r);
@@ -195,6 +198,29 @@ TEST_F(AlsaKernelModel, PollingHandsOverOnlyWhatTheWireHasMadeRoomFor)
     EXPECT_EQ(r.bytesToSend, 0);
     kernel.advance(10'000'000);
     EXPECT_EQ(kernel.wireOut(usb), dump);
+    EXPECT_EQ(service.bytesAheadOfWire(), 0);
+}
+
+TEST_F(AlsaKernelModel, AnInterfaceGoneAndBackUnderItsNumberIsCountedAsGone)
+{
+    const MidiEndpointRef to = AlsaMidiService::refOf(usb, 0);
+    const MidiEndpointRef through = AlsaMidiService::refOf(FakeSequencerKernel::kThroughClient, 0);
+    EXPECT_EQ(service.departures(to), 0u);
+    // Other ports that come and go are not ours.
+    MidiEndpointRef other = 0;
+    std::unique_ptr<AlsaSequencer> program = otherProgram(200, other);
+    ASSERT_NE(program, nullptr);
+    program.reset();
+    kernel.plugInterface("Other", "Other MIDI 1", 24);
+    kernel.unplug(24);
+    EXPECT_EQ(service.departures(to), 0u);
+    // Both announcements wait unread: the count reads them.
+    kernel.unplug(usb);
+    kernel.plugInterface("UM-ONE", "UM-ONE MIDI 1", usb);
+    EXPECT_EQ(service.departures(to), 2u) << "its port and its client went";
+    EXPECT_EQ(service.destinationCount(), 2);
+    EXPECT_EQ(service.destination(1), to) << "listed again under the same ref";
+    EXPECT_EQ(service.departures(through), 0u);
 }
 
 TEST_F(AlsaKernelModel, OwnEchoesNeverFillTheInputWhileASendRuns)
@@ -293,12 +319,47 @@ TEST(AlsaKernelModelDescriptor, ADescriptorThatReportsAnErrorOrAHangUpIsNoLonger
         FakeSequencerKernel kernel;
         AlsaMidiService service([&kernel](int& error) { return kernel.open(error); });
         ASSERT_EQ(service.createClient(QStringLiteral("DUDEZI")), MidiError::NoError);
-        ASSERT_NE(service.createInputPort(QStringLiteral("FCBin"), [](MidiEndpointRef, const MidiPacketList&) {}), 0u);
+        QByteArray received;
+        const MidiPortRef in = service.createInputPort(
+            QStringLiteral("FCBin"), [&received](MidiEndpointRef, const MidiPacketList& list) {
+                for (const MidiPacket& p : list)
+                    received.append(reinterpret_cast<const char*>(p.data.data()), static_cast<qsizetype>(p.data.size()));
+            });
+        ASSERT_NE(in, 0u);
         ASSERT_TRUE(service.inputWatched());
+        const int usb = kernel.plugInterface("UM-ONE", "UM-ONE MIDI 1");
+        int told = 0;
+        service.setPortsChangedCallback([&told] { ++told; });
+        service.readPending();
+        told = 0;
+        ASSERT_EQ(service.sourceCount(), 1);
+
         kernel.failDescriptors(asError);
         for (int k = 0; k < 5; ++k)
             QCoreApplication::processEvents();
         EXPECT_FALSE(service.inputWatched());
+        // Told once, as when a source goes: nothing can be heard from any.
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(service.sourceCount(), 0);
+        EXPECT_EQ(service.destinationCount(), 1);
+        EXPECT_TRUE(service.inputRetrying());
+
+        // Its timer looks again: still failing, nothing changes.
+        service.retryInput();
+        EXPECT_FALSE(service.inputWatched());
+        EXPECT_EQ(told, 1);
+
+        kernel.restoreDescriptors();
+        service.retryInput();
+        EXPECT_TRUE(service.inputWatched());
+        EXPECT_FALSE(service.inputRetrying());
+        EXPECT_EQ(told, 2);
+        ASSERT_EQ(service.sourceCount(), 1);
+        ASSERT_EQ(service.connectSource(in, service.source(0)), MidiError::NoError);
+        kernel.wireIn(usb, QByteArray::fromHex("c005"));
+        for (int k = 0; k < 5 && received.isEmpty(); ++k)
+            QCoreApplication::processEvents(); // the notifier reads it
+        EXPECT_EQ(received, QByteArray::fromHex("c005"));
     }
 }
 

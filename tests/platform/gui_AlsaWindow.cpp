@@ -68,8 +68,7 @@ TEST(AlsaWindow, EachSendStyleDeliversTheWholeDumpAndBackToBackFastSendsLoseNoth
         for (int k = 0; k < c.sends; ++k) {
             h.ui.boxAnswers.push_back(0); // "Send"
             w->butSendSysex_Action();
-            // The next send starts as soon as this one has been handed over, while the end of
-            // it is still in the interface's buffer: the clock moves only 10 ms a step.
+            // The next send starts as soon as this one is over: the clock moves only 10 ms a step.
             for (int step = 0; step < 100'000 && w->link->sendRunning(); ++step) {
                 h.kernel->advance(10'000);
                 stepSend(*w->link);
@@ -85,6 +84,33 @@ TEST(AlsaWindow, EachSendStyleDeliversTheWholeDumpAndBackToBackFastSendsLoseNoth
         for (const QByteArray& got : h.fcb->receivedDumps())
             EXPECT_EQ(got, bytesOf(std::vector<std::uint8_t>(w->sysexFCB.begin(), w->sysexFCB.end())));
     }
+}
+
+TEST(AlsaWindow, AFastSendIsOverOnceItsWireTimeHasPassedAndNoLater)
+{
+    VornHarness h(onAlsa());
+    h.fcb->fillMemory(8);
+    auto* w = h.open();
+    identifyAndReceive(h);
+    h.fcb->clearRecords();
+    GLOBAL_VARS::gSYSEXSendStyle = 0;
+    // The model's clock moves a millisecond between two looks of the link's timers, and only then.
+    h.kernel->setStepPerReading(0);
+    h.ui.boxAnswers.push_back(0); // "Send"
+    const std::int64_t start = h.kernel->now();
+    w->butSendSysex_Action();
+    for (int step = 0; step < 10'000 && w->link->sendRunning(); ++step) {
+        h.kernel->advance(1000);
+        stepSend(*w->link);
+    }
+    const std::int64_t took = h.kernel->now() - start;
+    const std::int64_t wire = 2352 * AlsaMidiService::kMicrosPerByte;
+    EXPECT_FALSE(w->link->sendRunning());
+    EXPECT_GE(took, wire) << "told done while bytes were still on the wire";
+    EXPECT_LE(took, wire + 2000) << "the paced send crawls";
+    EXPECT_EQ(h.kernel->buffered(h.interfaceClient), 0);
+    h.settle();
+    EXPECT_EQ(h.fcb->receivedDumps().size(), 1u);
 }
 
 TEST(AlsaWindow, LoopbackTestOverMidiThroughInEveryStyle)

@@ -208,6 +208,21 @@ public:
         ::dup3(broken[1], m_pipe[0], O_CLOEXEC);
         ::close(broken[1]);
     }
+    void restoreDescriptor()
+    {
+        // A fresh pipe under the same number: it reads again, and says so when input waits.
+        int fresh[2] = {-1, -1};
+        if (m_pipe[0] < 0 || ::pipe2(fresh, O_NONBLOCK | O_CLOEXEC) != 0)
+            return;
+        ::dup3(fresh[0], m_pipe[0], O_CLOEXEC);
+        ::close(fresh[0]);
+        if (m_pipe[1] >= 0)
+            ::close(m_pipe[1]);
+        m_pipe[1] = fresh[1];
+        m_signalled = false;
+        if (!m_queue.empty())
+            signal();
+    }
     int poolUsed() const { return m_used; }
 
 private:
@@ -432,6 +447,14 @@ void FakeSequencerKernel::failDescriptors(bool asError)
     for (auto& [number, client] : m_clients)
         if (client.user != nullptr)
             client.user->failDescriptor(asError);
+}
+
+void FakeSequencerKernel::restoreDescriptors()
+{
+    m_descriptorsFailed = false;
+    for (auto& [number, client] : m_clients)
+        if (client.user != nullptr)
+            client.user->restoreDescriptor();
 }
 
 FakeSequencerKernel::Port* FakeSequencerKernel::findPort(Addr a)

@@ -85,6 +85,8 @@ public:
     // Makes every user client's descriptor report a hang-up (POLLHUP) from now on, or an error
     // (POLLERR).
     void failDescriptors(bool asError = false);
+    // Makes them read as before.
+    void restoreDescriptors();
     // Makes every direct output of a user client fail with this code; 0 ends it.
     void setOutputError(int code) { m_outputError = code; }
 
