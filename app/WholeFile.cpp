@@ -20,7 +20,7 @@ void ignoreFileSizeSignal()
     sigaction(SIGXFSZ, &action, nullptr);
 }
 
-QString write(const QString& path, const QByteArray& bytes)
+QString write(const QString& path, const QByteArray& bytes, const std::function<bool()>& mayReplace)
 {
     QSaveFile file(path);
     // Unbuffered, so a disk that fills part-way is seen here: a buffered write that fails while
@@ -38,6 +38,10 @@ QString write(const QString& path, const QByteArray& bytes)
             return reason;
         }
         done += n;
+    }
+    if (mayReplace && !mayReplace()) {
+        file.cancelWriting();
+        return QStringLiteral("The file was changed while it was being saved.");
     }
     if (!file.commit())
         return file.errorString();

@@ -3,12 +3,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace WholeFile {
 
 // Replaces the file at `path` with `bytes` through QSaveFile: a failed write leaves the old
-// file as it was. Empty when written; otherwise why not.
-QString write(const QString& path, const QByteArray& bytes);
+// file as it was. Empty when written; otherwise why not. `mayReplace`, when given, is asked as
+// the very last step before the new file takes the old one's place; false keeps the old file.
+QString write(const QString& path, const QByteArray& bytes, const std::function<bool()>& mayReplace = {});
 
 // Lets a write past the file-size limit (ulimit -f) fail with its reason, "File too large", as
 // a full disk does, instead of the kernel's signal ending the program with every unsaved edit.
