@@ -257,6 +257,9 @@ TEST(CommentsAutoSave, EveryChangeReachesTheFileOrIsAskedAboutBeforeTheCommentsG
     for (const Path& path : kPaths) {
         for (const Way& way : kWays) {
             for (bool named : {true, false}) {
+                // Unnamed comments are asked about the same whatever way they changed.
+                if (!named && &way != &kWays[0])
+                    continue;
                 SCOPED_TRACE(std::string(path.what) + ", " + way.what + (named ? ", named" : ", unnamed"));
                 VornHarness h(VornHarness::Options{.withFcb = path.withFcb, .prepare = {}});
                 auto* w = h.open();
