@@ -165,7 +165,7 @@ bool openRegular(const QString& path, QFile& file, QString* why)
     return true;
 }
 
-QString write(const QString& path, const QByteArray& bytes)
+QString write(const QString& path, const QByteArray& bytes, const std::function<bool()>& mayReplace)
 {
     // QSaveFile follows a link and renames the new file over what it leads to: over a device (a
     // link to /dev/zero, written by root) that would replace the device itself.
@@ -188,6 +188,10 @@ QString write(const QString& path, const QByteArray& bytes)
             return reason;
         }
         done += n;
+    }
+    if (mayReplace && !mayReplace()) {
+        file.cancelWriting();
+        return QStringLiteral("The file was changed while it was being saved.");
     }
     if (!file.commit())
         return file.errorString();

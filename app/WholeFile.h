@@ -6,14 +6,17 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace WholeFile {
 
 // Replaces the file at `path` with `bytes` through QSaveFile: a failed write leaves the old
 // file as it was. What is there and is not a regular file (or a link to one) is left alone: a
-// folder, a named pipe, a device. Empty when written; otherwise why not.
-QString write(const QString& path, const QByteArray& bytes);
+// folder, a named pipe, a device. Empty when written; otherwise why not. `mayReplace`, when
+// given, is asked as the very last step before the new file takes the old one's place; false
+// keeps the old file.
+QString write(const QString& path, const QByteArray& bytes, const std::function<bool()>& mayReplace = {});
 
 // The bytes of the regular file at `path` (or a link to one), of at most `largest` bytes; nothing,
 // with the reason in *why, otherwise. A named pipe, a device (a link to /dev/zero), a folder or a

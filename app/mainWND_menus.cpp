@@ -66,9 +66,12 @@ void onFocusedField(Edit edit)
 // False when they are still unsaved (the save dialog was cancelled).
 bool commentsSaved(mainWND& w)
 {
+    // A change made in the last two seconds is saved now, or counts as unsaved, as at closing.
+    const bool saveRan = w.notesSavePending();
     if (!GLOBAL_VARS::gMadeNoteChanges)
         return true;
-    w.notesSaveLB();
+    if (!saveRan)
+        w.notesSaveLB();
     if (GLOBAL_VARS::gMadeNoteChanges)
         w.notesSaveAsMenu();
     return !GLOBAL_VARS::gMadeNoteChanges;
@@ -248,8 +251,8 @@ void mainWND::_SMnoteopen_Action()
 {
     if (!commentsSaved(*this))
         return;
+    // An opened file clears the unsaved mark itself; a cancelled dialog leaves it as it is.
     notesOpenFileMenu();
-    GLOBAL_VARS::gMadeNoteChanges = false;
 }
 
 void mainWND::_SMnotesaveas_Action()

@@ -54,6 +54,29 @@ std::optional<QString> validUtf8(QByteArrayView bytes)
     return text;
 }
 
+// A line of a Windows-1252 file that is valid UTF-8 only by chance: an accented capital or "ß"
+// followed by a symbol or punctuation ("ß…" is DF 85) makes a two-byte UTF-8 sequence of a
+// letter from beyond Latin-1 (Latin Extended, Greek, Cyrillic, Hebrew, Arabic ...). The lines of
+// UTF-8 that such files gain elsewhere hold Latin-1's accented letters (C2 and C3 sequences,
+// which as Windows-1252 would read "Ã" or "Â" before a symbol) or three-byte ones (the euro
+// sign, typographic quotes): those are read as UTF-8. Not UTF-8 at all counts too.
+bool looksLikeWindows1252(QByteArrayView line)
+{
+    bool beyondLatin1 = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(line[i]);
+        if (b < 0x80)
+            continue;
+        if (b < 0xC2 || b > 0xF4)
+            return true;
+        if (b >= 0xE0)
+            return !validUtf8(line).has_value();
+        beyondLatin1 = beyondLatin1 || b >= 0xC4;
+        ++i; // the continuation byte
+    }
+    return beyondLatin1 || !validUtf8(line).has_value();
+}
+
 // Qt's UTF-16 decoder passes a half of a surrogate pair through as it is, and the UTF-8 writer
 // would turn it into "?": it is shown as the replacement character it is saved as.
 QString fromUtf16(QByteArrayView bytes, QStringDecoder::Encoding encoding)
@@ -146,11 +169,15 @@ std::optional<Contents> read(const QByteArray& bytes)
     const QByteArrayView body = all.startsWith(kByteOrderMark) ? all.sliced(kByteOrderMark.size()) : all;
     if (!isText(body))
         return std::nullopt;
-    bool windows1252 = false;
+    // Comments with one line that is not UTF-8 were written in Windows-1252: their lines that
+    // are UTF-8 only by chance are read as what they were written as.
+    const qsizetype commentsEnd = commentLines(body, [](QByteArrayView) { return QString(); }).second;
+    const bool windows1252 = !validUtf8(body.first(commentsEnd));
     const auto [comments, restStart] = commentLines(body, [&](QByteArrayView line) {
+        if (windows1252 && looksLikeWindows1252(line))
+            return fromWindows1252(line);
         if (auto text = validUtf8(line))
             return *text;
-        windows1252 = true;
         return fromWindows1252(line);
     });
     return Contents{comments, body.sliced(restStart).toByteArray(), windows1252 ? Encoding::Windows1252 : Encoding::Utf8};

@@ -38,6 +38,9 @@ struct Contents {
 // Reads a file: by its byte-order mark as UTF-16 LE or BE (the mark dropped); otherwise line by
 // line, after a UTF-8 mark if there is one, each line that is valid UTF-8 as UTF-8 and any other
 // as Windows-1252, where every byte is a character: one stray byte changes only its own line.
+// In a file with a line that is not UTF-8, a line that is UTF-8 only by chance (its two-byte
+// sequences spell letters beyond Latin-1 and it has no longer ones, as "ß…" does) is read as
+// Windows-1252 too, so that no save turns it into another letter.
 // Lines end with LF, CRLF or CR; missing comments are empty. Nothing when the file is not text:
 // it holds a control character other than tab, CR and LF (NUL included), or DEL.
 std::optional<Contents> read(const QByteArray& bytes);

@@ -52,6 +52,22 @@ bool writeFile(QWidget* parent, const QString& path, const QByteArray& bytes)
     return false;
 }
 
+Written writeFileUnlessChanged(QWidget* parent, const QString& path, const QByteArray& bytes,
+                               const std::function<bool()>& unchanged)
+{
+    bool changed = false;
+    const QString reason = WholeFile::write(path, bytes, [&] {
+        changed = !unchanged();
+        return !changed;
+    });
+    if (changed)
+        return Written::ChangedMeanwhile;
+    if (reason.isEmpty())
+        return Written::Yes;
+    fileError(parent, QStringLiteral("save"), path, reason);
+    return Written::Failed;
+}
+
 std::optional<QByteArray> readFile(QWidget* parent, const QString& path, qint64 largest)
 {
     QString why;

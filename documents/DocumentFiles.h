@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -21,6 +22,13 @@ QString askSaveFile(QWidget* parent, const QString& caption, const QString& sugg
 
 // Writes the whole file; false (after telling the user why) when it could not be written.
 bool writeFile(QWidget* parent, const QString& path, const QByteArray& bytes);
+// The same, for a file that someone else may write meanwhile: `unchanged` is asked as the very
+// last step before the new file takes the old one's place. When it says no, the old file stays
+// and nothing is said: the caller asks about the other version.
+enum class Written { Yes, Failed, ChangedMeanwhile };
+Written writeFileUnlessChanged(QWidget* parent, const QString& path, const QByteArray& bytes,
+                               const std::function<bool()>& unchanged);
+
 // The largest file a document window reads where its kind sets no smaller limit: a comments
 // file, with its 99 comments and whatever lines follow them, is text of a few kilobytes.
 inline constexpr qint64 kLargestDocument = 1024 * 1024;

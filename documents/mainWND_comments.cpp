@@ -10,6 +10,7 @@
 
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
+#include "app/WholeFile.h"
 #include "device/PresetRecord.h"
 #include "documents/CommentsFile.h"
 #include "documents/CommentsLink.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -47,8 +49,11 @@ bool liesInCommentsFolder(const QString& path)
     return QFileInfo(path).absoluteDir() == QDir(commentsFolder());
 }
 
-void setCell(QTableWidget* list, int row, const QString& text)
+// Writes a cell from code: no change the user made, so it starts no save.
+void setCell(mainWND* w, int row, const QString& text)
 {
+    const QScopedValueRollback fromCode(w->notesFromCode, true);
+    QTableWidget* list = w->notesLB;
     if (QTableWidgetItem* item = list->item(row, 1)) {
         item->setText(text);
         return;
@@ -120,6 +125,7 @@ const QString kBadName = QStringLiteral(
 
 void mainWND::buildDefaultNotes()
 {
+    const QScopedValueRollback fromCode(notesFromCode, true);
     notesLB->setEditTriggers(QAbstractItemView::NoEditTriggers);
     notesLB->clearContents();
     notesLB->setRowCount(GLOBAL_VARS::kPresetCount);
@@ -127,7 +133,7 @@ void mainWND::buildDefaultNotes()
         auto* label = new QTableWidgetItem(QStringLiteral("%1 - %2").arg(p / 10, 2, 10, QLatin1Char('0')).arg(p % 10 + 1));
         label->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         notesLB->setItem(p, 0, label);
-        setCell(notesLB, p, p == kLinkRow ? kUntitled : QString());
+        setCell(this, p, p == kLinkRow ? kUntitled : QString());
     }
     GLOBAL_VARS::gNotesFileName = kUntitled;
     GLOBAL_VARS::gOldNotesName = kUntitled;
@@ -148,9 +154,33 @@ void mainWND::setNoteComment(int row, const QString& text)
 {
     if (row < 0 || row >= GLOBAL_VARS::kPresetCount)
         return;
-    setCell(notesLB, row, CommentsFile::oneLine(text));
+    setCell(this, row, CommentsFile::oneLine(text));
     if (row != kLinkRow)
         notesTouched = true;
+}
+
+void mainWND::watchCommentChanges()
+{
+    // A comment changes by a key, a paste from the field's menu or the middle button, a drop or
+    // an undo: whatever the way, the list's data change and the save follows two seconds later.
+    connect(notesLB->model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                if (notesFromCode || topLeft.row() >= kLinkRow || topLeft.column() > 1 || bottomRight.column() < 1)
+                    return;
+                if (!roles.isEmpty() && !roles.contains(Qt::EditRole) && !roles.contains(Qt::DisplayRole))
+                    return;
+                noteKeyTimerON = true;
+                timerNOTEkeys->start();
+                notesTouched = true;
+            });
+}
+
+bool mainWND::notesSavePending()
+{
+    if (!timerNOTEkeys->isActive())
+        return false;
+    timerNOTEkeys_Action();
+    return true;
 }
 
 namespace {
@@ -165,9 +195,11 @@ QStringList commentsOf(const mainWND* w)
 void showComments(mainWND* w, const QStringList& comments)
 {
     for (int p = 0; p < CommentsFile::kComments; ++p)
-        setCell(w->notesLB, p, p < comments.size() ? CommentsFile::oneLine(comments[p]) : QString());
+        setCell(w, p, p < comments.size() ? CommentsFile::oneLine(comments[p]) : QString());
 }
 } // namespace
+
+void mainWND::setNoteComments(const QStringList& comments) { showComments(this, comments); }
 
 void mainWND::showNoteCellSelected()
 {
@@ -262,87 +294,97 @@ void mainWND::timerNOTEkeys_Action()
 namespace {
 // Whether the current file may be written over without asking: it is as Vorn last read or
 // wrote it, or gone (nothing in it to lose). A file that cannot be read may hold someone's
-// comments: it counts as changed.
+// comments: it counts as changed, and so does anything at its place that is no plain file
+// (a pipe would keep the read waiting for a writer).
 bool mayWriteOver(const mainWND* w)
 {
-    QFile file(w->notesFilePath);
-    if (!file.exists())
+    if (!QFileInfo(w->notesFilePath).exists())
         return true;
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    return file.error() == QFileDevice::NoError && w->notesSeen.isAsLeft(bytes);
+    const std::optional<QByteArray> bytes = WholeFile::read(w->notesFilePath, DocumentFiles::kLargestDocument);
+    return bytes && w->notesSeen.isAsLeft(*bytes);
 }
 
 // Writes the comments, and the lines that followed the 99th when their file was read, into a
-// file that becomes the current one; false when the write failed.
-bool writeComments(mainWND* w, const QString& path, const QStringList& comments, bool byteOrderMark)
+// file that becomes the current one. With `onlyOverOurs` the file is looked at once more as the
+// very last step of the write, and a version that someone else saved meanwhile stays in place.
+DocumentFiles::Written writeComments(mainWND* w, const QString& path, const QStringList& comments, bool byteOrderMark,
+                                     bool onlyOverOurs = false)
 {
+    // Something at the file's place that is not a file (a folder, a pipe) cannot be what Vorn
+    // left there, and no new file can take its place.
+    if (onlyOverOurs && QFileInfo::exists(path) && !QFileInfo(path).isFile())
+        return DocumentFiles::Written::ChangedMeanwhile;
     const QByteArray rest = w->notesSeen.rest();
     const QByteArray bytes = CommentsFile::write(comments, byteOrderMark, rest);
-    if (!DocumentFiles::writeFile(w, path, bytes))
-        return false;
+    const auto written = onlyOverOurs
+                             ? DocumentFiles::writeFileUnlessChanged(w, path, bytes, [w] { return mayWriteOver(w); })
+                             : DocumentFiles::writeFile(w, path, bytes) ? DocumentFiles::Written::Yes
+                                                                         : DocumentFiles::Written::Failed;
+    if (written != DocumentFiles::Written::Yes)
+        return written;
     w->notesFilePath = path;
     w->notesSeen.remember(bytes, comments, rest);
-    return true;
-}
-
-bool writeCurrent(mainWND* w, const QStringList& comments, bool byteOrderMark)
-{
-    return writeComments(w, w->notesFilePath, comments, byteOrderMark);
+    return written;
 }
 
 enum class Saved { Yes, No, Overtaken };
 
-// Reads the file that someone else changed and keeps what was typed since over it; writes the
-// result when it differs from the file.
-bool reloadKeepingTyped(mainWND* w, bool byteOrderMark)
+// Reads the file that someone else changed and keeps what was typed since over it. False when
+// the file could not be read (the user was told why).
+bool reloadKeepingTyped(mainWND* w)
 {
     const auto read = readComments(w, w->notesFilePath);
     if (!read)
         return false;
-    const QStringList comments =
-        CommentsFile::keepTyped(w->notesSeen.comments(), commentsOf(w), read->contents.comments);
-    showComments(w, comments);
+    showComments(w, CommentsFile::keepTyped(w->notesSeen.comments(), commentsOf(w), read->contents.comments));
     w->notesSeen.remember(read->bytes, read->contents.comments, read->contents.rest);
-    return comments == read->contents.comments || writeCurrent(w, comments, byteOrderMark);
+    return true;
 }
 
-// Saves the comments into the current file. When someone else has written the file since
-// Vorn last read or wrote it, the user chooses: reload it (keeping what was typed) or write
-// Vorn's comments over it; putting the question off leaves the comments unsaved.
+// Saves the comments into the current file. The file is looked at as the very last step of
+// the write: when someone else has written it since Vorn last read or wrote it, the user
+// chooses to reload it (keeping what was typed) or to write Vorn's comments over it; putting
+// the question off leaves the comments unsaved.
 Saved saveToCurrentFile(mainWND* w, bool byteOrderMark)
 {
     // A save called while the question below is open waits for its answer.
     if (w->notesAsking)
         return Saved::No;
-    if (mayWriteOver(w))
-        return writeCurrent(w, commentsOf(w), byteOrderMark) ? Saved::Yes : Saved::No;
-    // Nothing typed since the last read or write: the other version stays, and nothing is unsaved.
-    if (commentsOf(w) == w->notesSeen.comments())
-        return Saved::Yes;
-    const QString path = w->notesFilePath;
-    const unsigned generation = w->notesGeneration;
-    w->notesAsking = true;
-    // The comments are unsaved while the question is open: whatever would replace them
-    // meanwhile (a dump that arrives) asks about them first.
-    GLOBAL_VARS::gMadeNoteChanges = true;
-    const int answer = UI::instance().messageBox(
-        w,
-        QStringLiteral("\"%1\" was changed outside this window since Vorn last read or saved it.\n\n"
-                       "Reload shows the other version and keeps the comments you typed since. Overwrite "
-                       "replaces it with the comments shown here.")
-            .arg(QFileInfo(path).fileName()),
-        {QStringLiteral("Reload"), QStringLiteral("Overwrite"), QStringLiteral("Cancel")}, 0, 2);
-    w->notesAsking = false;
-    // Comments read or reset meanwhile are not the ones the question was about.
-    if (w->notesGeneration != generation || w->notesFilePath != path)
-        return Saved::Overtaken;
-    if (answer == 0)
-        return reloadKeepingTyped(w, byteOrderMark) ? Saved::Yes : Saved::No;
-    if (answer == 1)
-        return writeCurrent(w, commentsOf(w), byteOrderMark) ? Saved::Yes : Saved::No;
-    return Saved::No;
+    for (;;) {
+        const auto written = writeComments(w, w->notesFilePath, commentsOf(w), byteOrderMark, true);
+        if (written != DocumentFiles::Written::ChangedMeanwhile)
+            return written == DocumentFiles::Written::Yes ? Saved::Yes : Saved::No;
+        // Nothing typed since the last read or write: the other version stays, and nothing is unsaved.
+        if (commentsOf(w) == w->notesSeen.comments())
+            return Saved::Yes;
+        const QString path = w->notesFilePath;
+        const unsigned generation = w->notesGeneration;
+        w->notesAsking = true;
+        // The comments are unsaved while the question is open: whatever would replace them
+        // meanwhile (a dump that arrives) asks about them first.
+        GLOBAL_VARS::gMadeNoteChanges = true;
+        // Putting the question off loses nothing, so it is what Return and Escape do.
+        const int answer = UI::instance().messageBox(
+            w,
+            QStringLiteral("\"%1\" was changed outside this window since Vorn last read or saved it.\n\n"
+                           "Reload shows the other version and keeps the comments you typed since. Overwrite "
+                           "replaces it with the comments shown here.")
+                .arg(QFileInfo(path).fileName()),
+            {QStringLiteral("Reload"), QStringLiteral("Overwrite"), QStringLiteral("Cancel")}, 2, 2);
+        w->notesAsking = false;
+        // Comments read or reset meanwhile are not the ones the question was about.
+        if (w->notesGeneration != generation || w->notesFilePath != path)
+            return Saved::Overtaken;
+        if (answer == 1)
+            return writeComments(w, path, commentsOf(w), byteOrderMark) == DocumentFiles::Written::Yes ? Saved::Yes
+                                                                                                      : Saved::No;
+        if (answer != 0 || !reloadKeepingTyped(w))
+            return Saved::No;
+        // Nothing typed over the other version: it stays as it is.
+        if (commentsOf(w) == w->notesSeen.comments())
+            return Saved::Yes;
+        // The comments typed go into the reloaded file, which may have changed yet again meanwhile.
+    }
 }
 
 // Shows the comments of a file just read and makes it the current comments file.
@@ -410,7 +452,7 @@ QString askCommentsName(mainWND* w, const QString& caption, const QString& sugge
 // comments file; false when the write failed.
 bool saveAsChosen(mainWND* w, const QString& path)
 {
-    if (!writeComments(w, path, commentsOf(w), false))
+    if (writeComments(w, path, commentsOf(w), false) != DocumentFiles::Written::Yes)
         return false;
     GLOBAL_VARS::gNotesFileName = QFileInfo(path).fileName();
     return true;
@@ -437,15 +479,16 @@ void mainWND::notesLINK()
     const QString linked = QFileInfo(notesFilePath).fileName();
     notesEmbedFilename(linked);
     GLOBAL_VARS::gOldNotesName = linked;
-    setCell(notesLB, kLinkRow, linked);
+    setCell(this, kLinkRow, linked);
     GLOBAL_VARS::gMadeNoteChanges = false;
 }
 
 void mainWND::notesUnlink()
 {
+    notesSavePending();
     const QString name = GLOBAL_VARS::gNotesFileName;
     notesEmbedFilename(kUntitled);
-    setCell(notesLB, kLinkRow, kUntitled);
+    setCell(this, kLinkRow, kUntitled);
     // The comments keep their file; only the data no longer name it.
     GLOBAL_VARS::gNotesFileName = name;
 }
@@ -458,7 +501,7 @@ void mainWND::notesOpenFile()
     // Preset 99 in use, no name a file could have, or the "Untitled" that Unlink leaves: no link.
     if (!name || *name == kUntitled)
         return;
-    setCell(notesLB, kLinkRow, *name);
+    setCell(this, kLinkRow, *name);
     const QString path = inCommentsFolder(*name);
     std::optional<ReadComments> read;
     if (QFileInfo::exists(path)) {
@@ -481,6 +524,9 @@ void mainWND::notesOpenFile()
 
 void mainWND::notesSaveLB()
 {
+    // This save writes what the one that typing started would have.
+    timerNOTEkeys->stop();
+    noteKeyTimerON = false;
     // Comments are named by the file they were opened from or saved to, whatever its name:
     // a file the user saved as "Untitled" is kept up to date like any other.
     if (notesFilePath.isEmpty()) {
@@ -508,7 +554,7 @@ bool mainWND::notesSaveAsMenu()
         return false;
     const QString name = QFileInfo(path).fileName();
     if (carriesLink && notesEmbedFilename(name))
-        setCell(notesLB, kLinkRow, name);
+        setCell(this, kLinkRow, name);
     GLOBAL_VARS::gMadeNoteChanges = false;
     return true;
 }
@@ -568,8 +614,7 @@ bool mainWND::noteAskSaveChanges()
 
 bool mainWND::notesMayBeReplaced()
 {
-    if (timerNOTEkeys->isActive())
-        timerNOTEkeys_Action(); // the save that typing was waiting for
+    notesSavePending();
     if (!GLOBAL_VARS::gMadeNoteChanges)
         return true;
     if (noteAskSaveChanges())

@@ -101,6 +101,7 @@ void mainWND::fcbBitImport()
     if (dialog.buttonPressed != QLatin1String("Import") || start < 0 || start + entries > GLOBAL_VARS::kPresetCount)
         return;
 
+    notesSavePending();
     for (int k = 0; k < entries; ++k) {
         const auto& r = bits->records[std::size_t(k)];
         std::copy(r.begin(), r.end(), GLOBAL_VARS::gFCB.begin() + (start + k) * GLOBAL_VARS::kRecordSize);

@@ -25,6 +25,7 @@ void mainWND::buildCommentsPanel()
     notesLB->setGridStyle(Qt::SolidLine);
     notesLB->setEditTriggers(QAbstractItemView::NoEditTriggers);
     notesLB->setItemDelegate(new CommentsDelegate(this, notesLB));
+    watchCommentChanges();
     layout::hookEvents(notesLB->viewport(), [this](QEvent* e) {
         if (e->type() != QEvent::MouseButtonPress)
             return false;

@@ -615,6 +615,14 @@ public:
     QString noteComment(int row) const;
     // Writes a comment (line breaks become blanks) and counts it as a change to save.
     void setNoteComment(int row, const QString& text);
+    // Writes the comments of presets 0-98 from code (line breaks become blanks); nothing saves them.
+    void setNoteComments(const QStringList& comments);
+    // Starts the save two seconds after any change the user makes to a comment, however made.
+    void watchCommentChanges();
+    // Set while code writes the list: no change of the user's.
+    bool notesFromCode = false;
+    // Runs the save that a change of a comment started, if one is waiting; true when it ran.
+    bool notesSavePending();
     void showNoteCellSelected();
     void showGUISSfromNotes(int row);
     void autoShowNotes();

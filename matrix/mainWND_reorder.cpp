@@ -202,12 +202,7 @@ void mainWND::matrixReorder()
         comments << noteComment(p);
     const MatrixReorder::Result result = MatrixReorder::rewrite(rows, copy, GLOBAL_VARS::gFCB, comments);
 
-    for (int p = 0; p < MatrixReorder::kComments; ++p) {
-        if (QTableWidgetItem* item = notesLB->item(p, 1))
-            item->setText(result.comments[p]);
-        else
-            notesLB->setItem(p, 1, new QTableWidgetItem(result.comments[p]));
-    }
+    setNoteComments(result.comments);
     GLOBAL_VARS::gFCB = result.memory;
 
     // The rebuild starts at the top; the dropped row stays in sight where it was let go.

@@ -37,7 +37,8 @@ void workOn(mainWND* w, const QString& file)
     w->setFootButton(4);
     GLOBAL_VARS::gFCB[34 * 16] = 0x05;
     GLOBAL_VARS::gSetWindowModified(w, true);
-    cellAt(w->notesLB, 34, 1)->setText(QStringLiteral("Lead"));
+    // As a linked comments file brings it: nothing to save.
+    w->setNoteComment(34, QStringLiteral("Lead"));
     w->setWindowTitle(QStringLiteral("Gig.fcb"));
     w->fcbFile = file;
 }

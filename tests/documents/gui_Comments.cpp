@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 const QByteArray kMark("\xEF\xBB\xBF", 3);
@@ -348,24 +349,30 @@ TEST(CommentsFiles, SaveAsCarriesTheLinkOnlyIntoAFreePreset99)
     struct Case {
         const char* what;
         bool presetInUse;
+        bool elsewhere;   // "Other" in a folder of its own, not the Comments folder
         QString row99;    // after Save As "Other"
         bool modified;    // the data, after Save As
     } cases[] = {
-        {"preset 99 free", false, QStringLiteral("Other"), true},
-        {"preset 99 holds a preset", true, QStringLiteral("Live"), false},
+        {"preset 99 free", false, false, QStringLiteral("Other"), true},
+        {"preset 99 holds a preset", true, false, QStringLiteral("Live"), false},
+        // No link can lead to the file: it may be kept anywhere.
+        {"preset 99 holds a preset, another folder", true, true, QStringLiteral("Live"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         VornHarness h({.withFcb = false, .prepare = {}});
         auto* w = h.open();
-        const QString folder = commentsFolder();
+        const QString folder = c.elsewhere ? h.home() + QStringLiteral("/elsewhere") : commentsFolder();
+        QDir().mkpath(folder);
         ASSERT_NO_FATAL_FAILURE(linkToLive(h, w));
         if (c.presetInUse)
             setPresetRecord(99, presetInUse());
         const auto before = GLOBAL_VARS::gFCB;
         GLOBAL_VARS::gSetWindowModified(w, false);
+        h.ui.boxes.clear();
         h.ui.fileAnswers = {folder + QStringLiteral("/Other")};
         ASSERT_TRUE(w->notesSaveAsMenu());
+        EXPECT_TRUE(h.ui.boxes.empty()) << qPrintable(h.ui.boxTexts().join(QLatin1Char('|')));
         EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Other")));
         EXPECT_EQ(GLOBAL_VARS::gNotesFileName, QStringLiteral("Other"));
         EXPECT_EQ(w->noteComment(99), c.row99);
@@ -664,6 +671,13 @@ TEST(CommentsFiles, LinesAfterThe99thAreKept)
         h.ui.fileAnswers.push_back(copy);
         w->_SMnotesaveas_Action();
         EXPECT_EQ(readFile(copy), typed.join('\n') + '\n');
+        // New comments have none: the old file's lines stay with it.
+        w->_SMnotenew_Action();
+        w->setNoteComment(0, QStringLiteral("fresh"));
+        const QString fresh = commentsFolder() + QStringLiteral("/Fresh");
+        h.ui.fileAnswers.push_back(fresh);
+        w->_SMnotesaveas_Action();
+        EXPECT_EQ(readFile(fresh), "fresh" + QByteArray(99, '\n'));
     }
 }
 
@@ -743,6 +757,8 @@ TEST(CommentsFiles, ASaveAsksBeforeWritingOverAnotherVersion)
         EXPECT_EQ(t.h.ui.boxes[0].text, kChangedText);
         EXPECT_EQ(t.h.ui.boxes[0].buttons,
                   (QStringList{QStringLiteral("Reload"), QStringLiteral("Overwrite"), QStringLiteral("Cancel")}));
+        EXPECT_EQ(t.h.ui.boxes[0].defaultButton, Cancel) << "Return puts the question off";
+        EXPECT_EQ(t.h.ui.boxes[0].escapeButton, Cancel);
         EXPECT_EQ((QStringList{w->noteComment(1), w->noteComment(2), w->noteComment(3)}), c.shown);
         EXPECT_EQ(readFile(t.file), c.file.isEmpty() ? t.theirs : c.file);
         EXPECT_EQ(GLOBAL_VARS::gMadeNoteChanges, c.unsaved);
@@ -854,12 +870,17 @@ TEST(CommentsFiles, SaveAsWhileLinkedKeepsTheFileWhereTheLinkFindsIt)
     writeFile(unrelated, "unrelated\n");
     const QString outside = h.home() + QStringLiteral("/elsewhere/Other");
     QDir().mkpath(QFileInfo(outside).path());
+    // A folder beside it whose name starts with the same letters is another folder.
+    const QString sibling = folder + QStringLiteral("2/Other");
+    QDir().mkpath(QFileInfo(sibling).path());
     h.ui.boxes.clear();
-    h.ui.fileAnswers = {outside, folder + QStringLiteral("/Second")};
+    h.ui.fileAnswers = {outside, sibling, folder + QStringLiteral("/Second")};
     ASSERT_TRUE(w->notesSaveAsMenu());
-    EXPECT_EQ(h.ui.boxTexts(),
-              QStringList{QStringLiteral("A linked comments file is kept in the Comments folder. Please choose a name there.")});
+    const QString keptThere =
+        QStringLiteral("A linked comments file is kept in the Comments folder. Please choose a name there.");
+    EXPECT_EQ(h.ui.boxTexts(), (QStringList{keptThere, keptThere}));
     EXPECT_FALSE(QFile::exists(outside)) << "no file outside the Comments folder is written while linked";
+    EXPECT_FALSE(QFile::exists(sibling));
     EXPECT_EQ(w->noteComment(99), QStringLiteral("Second"));
     EXPECT_EQ(CommentsLink::linkedName(PresetRecord::record(99)), QStringLiteral("Second"));
     EXPECT_EQ(GLOBAL_VARS::gNotesFileName, QStringLiteral("Second"));
@@ -889,4 +910,101 @@ TEST(CommentsFiles, UnlinkLeavesAPresetInUseAsItWas)
     EXPECT_EQ(GLOBAL_VARS::gFCB, before);
     EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
     EXPECT_EQ(w->noteComment(99), QStringLiteral("Untitled"));
+}
+
+TEST(CommentsFiles, ReloadKeepsTheOtherVersionsLinesAfterThe99th)
+{
+    TwoWriters t;
+    const QByteArray after99 = "line 100 (theirs)\nline 101 (theirs)\n";
+    writeFile(t.file, t.theirs + after99);
+    t.w->setNoteComment(2, QStringLiteral("Solo (mine)"));
+    t.h.ui.boxAnswers = {0}; // Reload
+    t.w->timerNOTEkeys_Action();
+    ASSERT_EQ(t.h.ui.boxes.size(), 1u);
+    EXPECT_EQ(readFile(t.file),
+              savedComments({"Clean", "Lead (theirs)", "Solo (mine)", "Delay (theirs)"}) + after99);
+}
+
+TEST(CommentsFiles, AFileVornCannotReadIsNeverWrittenOverUnasked)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> makeUnreadable;
+        std::function<void(const QString&)> undo;
+    };
+    std::vector<Case> cases = {
+        {"a folder in its place", [](const QString& f) { ASSERT_TRUE(QFile::remove(f) && QDir().mkpath(f)); },
+         [](const QString&) {}},
+    };
+    // Root reads every file whatever its permissions.
+    if (::geteuid() != 0) {
+        cases.push_back({"no permission to read it",
+                         [](const QString& f) { ASSERT_TRUE(QFile::setPermissions(f, QFileDevice::WriteOwner)); },
+                         [](const QString& f) { QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner); }});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VornHarness h({.withFcb = false, .prepare = {}});
+        auto* w = h.open();
+        const QString file = commentsFolder() + QStringLiteral("/Live");
+        w->setNoteComment(0, QStringLiteral("Clean"));
+        h.ui.fileAnswers = {file};
+        ASSERT_TRUE(w->notesSaveAsMenu());
+        const QByteArray saved = readFile(file);
+        ASSERT_NO_FATAL_FAILURE(c.makeUnreadable(file));
+        w->setNoteComment(2, QStringLiteral("Solo (mine)"));
+        h.ui.boxes.clear();
+        h.ui.boxAnswers = {2}; // Cancel
+        w->timerNOTEkeys_Action();
+        EXPECT_EQ(h.ui.boxTexts(), QStringList{kChangedText});
+        EXPECT_TRUE(GLOBAL_VARS::gMadeNoteChanges);
+        c.undo(file);
+        if (QFileInfo(file).isFile()) {
+            EXPECT_EQ(readFile(file), saved);
+        } else {
+            EXPECT_TRUE(QFileInfo(file).isDir());
+        }
+    }
+}
+
+TEST(CommentsFiles, LinkOfAFileFromAnotherFolderAsksForANameInTheCommentsFolder)
+{
+    VornHarness h({.withFcb = false, .prepare = {}});
+    auto* w = h.open();
+    const QString outside = h.home() + QStringLiteral("/elsewhere/Set");
+    writeFile(outside, "Clean\n");
+    // A file of the same name in the Comments folder, which a link named "Set" would find.
+    const QString sameName = commentsFolder() + QStringLiteral("/Set");
+    writeFile(sameName, "unrelated\n");
+    h.ui.fileAnswers = {outside};
+    w->_SMnoteopen_Action();
+    ASSERT_EQ(w->noteComment(0), QStringLiteral("Clean"));
+    h.ui.fileDialogs.clear();
+    h.ui.fileAnswers = {commentsFolder() + QStringLiteral("/Linked")};
+    w->_SMnotelink_Action();
+    ASSERT_EQ(h.ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(h.ui.fileDialogs[0].caption, QStringLiteral("Linked Comments Name"));
+    EXPECT_EQ(QDir::cleanPath(h.ui.fileDialogs[0].folder), QDir::cleanPath(commentsFolder()));
+    EXPECT_EQ(CommentsLink::linkedName(PresetRecord::record(99)), QStringLiteral("Linked"));
+    EXPECT_EQ(w->noteComment(99), QStringLiteral("Linked"));
+    EXPECT_EQ(readFile(commentsFolder() + QStringLiteral("/Linked")), "Clean" + QByteArray(99, '\n'));
+    EXPECT_EQ(readFile(sameName), "unrelated\n");
+    EXPECT_EQ(readFile(outside), "Clean\n");
+}
+
+TEST(CommentsFiles, LinkWhoseSaveIsPutOffLinksNothing)
+{
+    TwoWriters t;
+    auto* w = t.w;
+    w->setNoteComment(2, QStringLiteral("Solo (mine)"));
+    GLOBAL_VARS::gSetWindowModified(w, false);
+    const auto before = GLOBAL_VARS::gFCB;
+    t.h.ui.boxAnswers = {2}; // Cancel
+    w->_SMnotelink_Action();
+    EXPECT_EQ(t.h.ui.boxTexts(), QStringList{kChangedText});
+    EXPECT_EQ(GLOBAL_VARS::gFCB, before);
+    EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
+    EXPECT_EQ(w->noteComment(99), QStringLiteral("Untitled"));
+    EXPECT_EQ(readFile(t.file), t.theirs);
+    EXPECT_TRUE(GLOBAL_VARS::gMadeNoteChanges) << "the comments are still to be saved";
 }

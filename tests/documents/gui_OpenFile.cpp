@@ -207,6 +207,9 @@ TEST(SaveFile, DataFileRoundTripAndTheExtension)
     EXPECT_FALSE(w->handleVornSaveAs());
     ASSERT_EQ(h.ui.boxes.size(), 1u);
     EXPECT_EQ(h.ui.boxes[0].text, QStringLiteral("\"Gig.fcb\" already exists. Do you want to replace it?"));
+    EXPECT_EQ(h.ui.boxes[0].buttons, (QStringList{QStringLiteral("Replace"), QStringLiteral("Cancel")}));
+    EXPECT_EQ(h.ui.boxes[0].defaultButton, 1) << "Return keeps the file";
+    EXPECT_EQ(h.ui.boxes[0].escapeButton, 1);
     EXPECT_EQ(readFile(file).left(1600), saved);
 }
 

@@ -118,6 +118,7 @@ TEST(CommentsFile, EncodingByMarkThenUtf8ThenWindows1252)
         // 80-9F are Windows-1252's own; its five unassigned codes stay as their own characters.
         {"Windows-1252 high codes", "\x80\x81\x8A\x8D\x8F\x90\x93\x94\x9D\x9F\xA0\xFF",
          QStringLiteral("\u20ac\u0081\u0160\u008d\u008f\u0090\u201c\u201d\u009d\u0178\u00a0\u00ff"), E::Windows1252},
+        {"Windows-1252 single quotes", "\x91quoted\x92", QStringLiteral("\u2018quoted\u2019"), E::Windows1252},
         {"UTF-8 cut short at the end", "Caf\xC3", QStringLiteral("Caf\u00c3"), E::Windows1252},
         {"UTF-8 mark, then Latin-1", kMark + "Caf\xE9", QStringLiteral("Caf\u00e9"), E::Windows1252},
         {"UTF-16 LE", QByteArray("\xFF\xFE" "C\0a\0f\0\xE9\0\xAC\x20", 12), QStringLiteral("Caf\u00e9\u20ac"),
@@ -160,6 +161,35 @@ TEST(CommentsFile, OneStrayByteChangesOnlyItsOwnLine)
     QByteArray expected = file;
     expected.replace("Caf\xE9\n", "Caf\xC3\xA9\n");
     EXPECT_EQ(CommentsFile::write(read->comments, true, read->rest), expected);
+}
+
+TEST(CommentsFile, AWindows1252LineThatIsUtf8ByChanceIsReadAsWindows1252)
+{
+    // "Straße…" in Windows-1252 ends in DF 85, which UTF-8 reads as one letter of N'Ko.
+    const QByteArray strasse("Stra\xDF\x85");
+    struct Case {
+        const char* what;
+        QByteArray line;     // the first line
+        QByteArray others;   // the lines after it
+        QString comment;     // the first comment as read
+    } cases[] = {
+        {"in a file with a line that is not UTF-8", strasse, "Caf\xE9\n", QStringLiteral("Stra\u00df\u2026")},
+        {"an accented capital before a quote", "\xC4\x93Ton\x94", "Caf\xE9\n", QStringLiteral("\u00c4\u201cTon\u201d")},
+        {"where the file's other lines are all UTF-8", strasse, "Caf\xC3\xA9\n", QStringLiteral("Stra\u07c5")},
+        {"where only a line after the 99th is not UTF-8", strasse, QByteArray(98, '\n') + "Caf\xE9\n",
+         QStringLiteral("Stra\u07c5")},
+        // UTF-8 lines added to such a file spell Latin-1's letters, or need three bytes.
+        {"Latin-1 letters in UTF-8", "Caf\xC3\xA9 cr\xC3\xA8me", "Caf\xE9\n", QStringLiteral("Caf\u00e9 cr\u00e8me")},
+        {"the euro sign in UTF-8", "5 \xE2\x82\xAC \xCE\xA9", "Caf\xE9\n", QStringLiteral("5 \u20ac \u03a9")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto read = CommentsFile::read(c.line + '\n' + c.others);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->comments[0], c.comment);
+        // Saved, the comment is the same letters, now in UTF-8.
+        EXPECT_EQ(commentsOf(CommentsFile::write(read->comments, true, read->rest))[0], c.comment);
+    }
 }
 
 TEST(CommentsFile, LinesAfterThe99thComeBackAsTheyWere)
@@ -209,6 +239,7 @@ TEST(CommentsFile, BytesThatAreNotTextAreRefused)
         {"a control byte", "Clean\x01\n", false},
         {"form feed", "Clean\n\x0CLead\n", false},
         {"end-of-file mark", "Clean\n\x1A", false},
+        {"unit separator, the last control byte", "Clean\x1F\n", false},
         {"DEL", "Clean\x7F\n", false},
         {"a NUL after the 99th line", QByteArray(120, '\n') + QByteArray(1, '\0'), false},
         {"after a UTF-8 mark", kMark + QByteArray("a\0", 2), false},

@@ -13,9 +13,9 @@ ScriptedInteraction& ScriptedInteraction::install()
 }
 
 int ScriptedInteraction::messageBox(QWidget*, const QString& text, const QStringList& buttons, int defaultIndex,
-                                    int)
+                                    int cancelIndex)
 {
-    boxes.push_back({text, buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : buttons});
+    boxes.push_back({text, buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : buttons, defaultIndex, cancelIndex});
     if (onBox)
         onBox(boxes.back());
     if (boxAnswers.empty())

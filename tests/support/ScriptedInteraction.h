@@ -16,6 +16,9 @@ public:
     struct Box {
         QString text;
         QStringList buttons;
+        // The buttons that Return and Escape press (indexes into buttons; -1: none).
+        int defaultButton = 0;
+        int escapeButton = -1;
     };
     // An open or save dialog as it was set up. A save dialog's suggestion is split into the
     // folder it starts in and the name it offers.

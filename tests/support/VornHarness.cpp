@@ -124,6 +124,7 @@ void VornHarness::closeQuietly()
     if (open && open->isVisible()) {
         GLOBAL_VARS::gMadeChanges = false;
         GLOBAL_VARS::gMadeNoteChanges = false;
+        open->timerNOTEkeys->stop(); // nor a comment change waiting for its save
         runSend(*open->link); // a send under way would hold the closing back
         open->close();
     }
