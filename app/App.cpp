@@ -12,6 +12,43 @@
 #include <QDir>
 #include <QIcon>
 #include <QStyleFactory>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+// Gives the application its window icon once the first window is on screen. X carries a window's
+// icon as a property holding every size, which Qt fills when it makes the window: an icon given
+// earlier would have all its files decoded before the first window appears. Given afterwards, it
+// reaches every window already made and every later one; each size is still read only when asked
+// for, so a desktop that shows none reads none.
+class IconOnceOnScreen : public QObject {
+public:
+    explicit IconOnceOnScreen(QObject* parent)
+        : QObject(parent)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Expose || !watched->isWindowType() || !static_cast<QWindow*>(watched)->isExposed())
+            return false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        // After the expose is handled: the window is mapped and its first paint on its way.
+        QTimer::singleShot(0, parent(), [] {
+            std::map<int, QString> files;
+            const QDir data(Paths::resourcesFolder());
+            for (const int size : Paths::kIconSizes)
+                files[size] = data.filePath(Paths::iconFile(size));
+            QApplication::setWindowIcon(QIcon(new FileIconEngine(std::move(files))));
+        });
+        deleteLater();
+        return false;
+    }
+};
+
+} // namespace
 
 App::App(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -24,12 +61,13 @@ App::App(int& argc, char** argv)
     setQuitOnLastWindowClosed(true);
     // Ties the windows to the desktop entry, whose icon and name the desktop then shows.
     setDesktopFileName(QStringLiteral(VORN_APP_ID));
-    // Every size, each decoded only when the desktop asks for it, not before the first window.
-    std::map<int, QString> files;
-    const QDir data(Paths::resourcesFolder());
-    for (const int size : Paths::kIconSizes)
-        files[size] = data.filePath(Paths::iconFile(size));
-    setWindowIcon(QIcon(new FileIconEngine(std::move(files))));
+    giveWindowIconOnceOnScreen();
+}
+
+void App::giveWindowIconOnceOnScreen()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    app->installEventFilter(new IconOnceOnScreen(app));
 }
 
 void App::Event_Open()

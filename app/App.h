@@ -10,4 +10,7 @@ public:
     App(int& argc, char** argv);
     // Runs before the main window is made: the data-folder tree and its reference lists.
     void Event_Open();
+    // The window icon is given once a window is first on screen, so no icon file is read before;
+    // the constructor arranges it.
+    static void giveWindowIconOnceOnScreen();
 };

@@ -5,8 +5,12 @@
 #include <QBitmap>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 
+#include <algorithm>
+#include <future>
 #include <string_view>
+#include <vector>
 
 namespace Pictures {
 
@@ -26,26 +30,70 @@ const QPixmap& noPicture()
     return none;
 }
 
-void load(QPixmap& slot, const Info& info)
+// The folder the files are read from; empty when there is none to read.
+QString folder()
 {
     const QString folder = Paths::resourcesFolder();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return;
-    QPixmap loaded;
-    if (!loaded.load(QDir(folder).filePath(QString::fromUtf8(info.file))))
-        return;
-    if (info.transparent)
-        loaded.setMask(loaded.createMaskFromColor(Qt::white, Qt::MaskInColor));
-    slot = loaded;
+    return folder.isEmpty() || !QFileInfo(folder).isDir() ? QString() : folder;
 }
 
-constexpr int indexOf(std::string_view name)
+QString fileOf(const QString& folder, const Info& info) { return QDir(folder).filePath(QString::fromUtf8(info.file)); }
+
+// The decoded file as the picture is shown.
+void fill(QPixmap& slot, QImage image, const Info& info)
 {
-    for (std::size_t i = 0; i < kTable.size(); ++i)
-        if (name == kTable[i].name)
-            return static_cast<int>(i);
-    return -1;
+    if (image.isNull())
+        return;
+    QPixmap shown = QPixmap::fromImage(std::move(image));
+    if (info.transparent)
+        shown.setMask(shown.createMaskFromColor(Qt::white, Qt::MaskInColor));
+    slot = shown;
 }
+
+void load(QPixmap& slot, const Info& info)
+{
+    const QString from = folder();
+    if (!from.isEmpty())
+        fill(slot, QImage(fileOf(from, info)), info);
+}
+
+// Files being decoded on another thread: a QImage may be made on any thread, a QPixmap only on this one.
+struct ReadAhead {
+    std::vector<int> rows;
+    std::future<std::vector<QImage>> images;
+};
+
+std::vector<ReadAhead>& readingAhead()
+{
+    static std::vector<ReadAhead> batches;
+    return batches;
+}
+
+auto batchOf(int index)
+{
+    std::vector<ReadAhead>& batches = readingAhead();
+    return std::find_if(batches.begin(), batches.end(), [index](const ReadAhead& b) {
+        return std::find(b.rows.begin(), b.rows.end(), index) != b.rows.end();
+    });
+}
+
+// Takes the batch that holds the row, if one does, and fills the empty slots of all its rows.
+void takeReadAhead(int index)
+{
+    const auto batch = batchOf(index);
+    if (batch == readingAhead().end())
+        return;
+    const std::vector<int> rows = std::move(batch->rows);
+    std::vector<QImage> images = batch->images.get();
+    readingAhead().erase(batch);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto row = static_cast<std::size_t>(rows[i]);
+        if (caches()[row].isNull())
+            fill(caches()[row], std::move(images[i]), kTable[row]);
+    }
+}
+
+constexpr int indexOf(std::string_view name) { return row(name); }
 
 static_assert(indexOf("but1LEDOFF") == kFirstLEDOFF && indexOf("but10LEDOFF") == kFirstLEDOFF + 9);
 static_assert(indexOf("but1LEDON") == kFirstLEDON && indexOf("but10LEDON") == kFirstLEDON + 9);
@@ -60,8 +108,36 @@ const QPixmap& picture(int index)
     QPixmap& slot = caches()[static_cast<std::size_t>(index)];
     // An empty slot means the file has not loaded yet: try again at every call until it does.
     if (slot.isNull())
+        takeReadAhead(index);
+    if (slot.isNull())
         load(slot, kTable[static_cast<std::size_t>(index)]);
     return slot;
+}
+
+void readAhead(const std::vector<int>& rows)
+{
+    const QString from = folder();
+    if (from.isEmpty())
+        return;
+    std::vector<int> wanted;
+    QStringList files;
+    for (const int index : rows) {
+        if (index < 0 || index >= static_cast<int>(kTable.size()) || !caches()[static_cast<std::size_t>(index)].isNull()
+            || batchOf(index) != readingAhead().end() || std::find(wanted.begin(), wanted.end(), index) != wanted.end())
+            continue;
+        wanted.push_back(index);
+        files << fileOf(from, kTable[static_cast<std::size_t>(index)]);
+    }
+    if (wanted.empty())
+        return;
+    auto decode = [files] {
+        std::vector<QImage> images;
+        images.reserve(static_cast<std::size_t>(files.size()));
+        for (const QString& file : files)
+            images.emplace_back(file);
+        return images;
+    };
+    readingAhead().push_back({std::move(wanted), std::async(std::launch::async, std::move(decode))});
 }
 
 const QPixmap& butLEDOFF(int n) { return n >= 1 && n <= 10 ? picture(kFirstLEDOFF + n - 1) : noPicture(); }
@@ -131,6 +207,7 @@ VORN_PICTURE(Vorn_icon128)
 
 void resetForTests()
 {
+    readingAhead().clear(); // each batch waits for its thread
     for (QPixmap& slot : caches())
         slot = QPixmap();
 }

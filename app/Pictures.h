@@ -13,6 +13,8 @@
 
 #include <QPixmap>
 #include <array>
+#include <string_view>
+#include <vector>
 
 namespace Pictures {
 
@@ -81,8 +83,23 @@ inline constexpr int kFirstLEDOFF = 1;
 inline constexpr int kFirstLEDON = 11;
 inline constexpr int kFirstDigit = 23;
 
+// The row of kTable that holds the picture of that accessor name; -1 when there is none.
+constexpr int row(std::string_view name)
+{
+    for (std::size_t i = 0; i < kTable.size(); ++i)
+        if (name == kTable[i].name)
+            return static_cast<int>(i);
+    return -1;
+}
+
 // The picture of row `index` of kTable; an index outside the table gives a null pixmap.
 const QPixmap& picture(int index);
+
+// Starts decoding the files of these rows on a thread of its own, so that the decoding runs while
+// the window that shows them is being built. The accessors take the pictures from there, waiting
+// if they must, and still load each file once and return the same object; a file that did not
+// read is looked for again as usual. Rows already loaded or already being read are left alone.
+void readAhead(const std::vector<int>& rows);
 
 // Floor board.
 const QPixmap& FCBLANK();
@@ -144,8 +161,8 @@ const QPixmap& Vorn_Splash_logo();
 const QPixmap& VornSplash();
 const QPixmap& Vorn_icon128();
 
-// Empties every cache, so a test can load from another Resources folder. The objects stay
-// where they are; only their content is dropped.
+// Empties every cache and drops what is being read ahead, so a test can load from another
+// Resources folder. The objects stay where they are; only their content is dropped.
 void resetForTests();
 
 } // namespace Pictures

@@ -1,27 +1,51 @@
-// Start-up: the time from starting the program to its first window on screen, measured side by
-// side with a bare Qt program that shows one empty window of the same size. Each iteration starts a
-// fresh process, so dynamic linking, the application object (with the window icon), the data-folder
-// tree and the main window are all counted; both run offscreen.
-// Goal: start-up does no work the first window does not need (the window icon's files, for one, are
-// read when the desktop asks for a size); compare both figures before and after a change to start-up.
-// Wall time on a shared machine is noisy: for a count of instructions, run one child under callgrind:
+// Start-up: the time from starting the program to its first window, measured side by side with a
+// bare Qt program that shows one empty window of the same size. Each run starts a fresh process,
+// so dynamic linking, the application object (with the window icon), the data-folder tree and the
+// main window are all counted.
+//
+// BM_FirstMapUnderX is the figure that matters: what users see is the window on an X server. It
+// starts its own Xvfb, then takes turns with the bare window, the real program (bin/vorn beside
+// this benchmark) and the main window on the virtual MIDI network, each run in a fresh home folder
+// as a new user starts, and times each from starting the process to the server's MapNotify of its
+// first window, watched from this process's own X connection. The counters give the medians and
+// their ratios to the bare window. Without Xvfb (Debian package xvfb) or without libxcb at build
+// time it is skipped with a message; the offscreen pair below still runs.
+// BM_FirstWindow*Offscreen run the main window through the test harness on Qt's offscreen platform,
+// where no window icon is ever asked for; for a count of instructions, run one child under callgrind:
 //   valgrind --tool=callgrind build/bin/vorn_bench_startup --first-window=vorn
 //   valgrind --tool=callgrind build/bin/vorn_bench_startup --first-window=bare
+// Wall time on a shared machine is noisy: compare figures taken in one run, before and after a change.
 
 #include "app/App.h"
 #include "tests/support/VornHarness.h"
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#ifdef VORN_BENCH_XCB
+#include <xcb/xcb.h>
+#endif
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <ctime>
+#include <optional>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <string_view>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -76,11 +100,227 @@ void runChild(benchmark::State& state, const char* which)
     }
 }
 
-void BM_FirstWindowBareQt(benchmark::State& state) { runChild(state, "bare"); }
-BENCHMARK(BM_FirstWindowBareQt)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+void BM_FirstWindowBareQtOffscreen(benchmark::State& state) { runChild(state, "bare"); }
+BENCHMARK(BM_FirstWindowBareQtOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-void BM_FirstWindowVorn(benchmark::State& state) { runChild(state, "vorn"); }
-BENCHMARK(BM_FirstWindowVorn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+void BM_FirstWindowVornOffscreen(benchmark::State& state) { runChild(state, "vorn"); }
+BENCHMARK(BM_FirstWindowVornOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+#ifdef VORN_BENCH_XCB
+
+double now()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The environment of a child on the X server: the display, Qt's X platform, and for the real
+// program a home of its own, so every run starts as a new user does.
+class ChildEnvironment {
+public:
+    ChildEnvironment(const std::string& display, const std::string& home)
+    {
+        static constexpr std::string_view replaced[] = {"DISPLAY=", "QT_QPA_PLATFORM=", "HOME=", "XDG_CONFIG_HOME=",
+                                                        "XDG_DATA_HOME=", "XDG_CACHE_HOME=", "XDG_STATE_HOME=",
+                                                        "WAYLAND_DISPLAY="};
+        for (char** e = environ; *e; ++e) {
+            const std::string_view entry(*e);
+            if (std::none_of(std::begin(replaced), std::end(replaced), [&](std::string_view r) { return entry.starts_with(r); }))
+                texts_.emplace_back(entry);
+        }
+        texts_.push_back("DISPLAY=" + display);
+        texts_.emplace_back("QT_QPA_PLATFORM=xcb");
+        texts_.push_back("HOME=" + home);
+        for (std::string& t : texts_)
+            pointers_.push_back(t.data());
+        pointers_.push_back(nullptr);
+    }
+    char** get() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> texts_;
+    std::vector<char*> pointers_;
+};
+
+// An Xvfb of this run's own, on the first free display number, with no window manager.
+class XServer {
+public:
+    XServer() = default;
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    ~XServer()
+    {
+        if (connection_)
+            xcb_disconnect(connection_);
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // Empty when the server runs and answers; else why it does not.
+    std::string start()
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return "no pipe for Xvfb";
+        const std::string fd = std::to_string(ready[1]);
+        char* args[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>(fd.c_str()),
+                        const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), const_cast<char*>("-screen"),
+                        const_cast<char*>("0"), const_cast<char*>("1280x1024x24"), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, ready[0]);
+        // Its chatter about fonts and extensions is not ours to show.
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, args, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(ready[1]);
+        if (spawned != 0) {
+            close(ready[0]);
+            pid_ = 0;
+            return std::string("Xvfb cannot be started (") + std::strerror(spawned) + "); it is in Debian's package xvfb";
+        }
+        // Xvfb writes its display number once it takes connections.
+        std::string number;
+        pollfd p{ready[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&p, 1, 10000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(ready[0]);
+        if (number.empty())
+            return "Xvfb started but gave no display number within 10 s";
+        display_ = ":" + number;
+        connection_ = xcb_connect(display_.c_str(), nullptr);
+        if (xcb_connection_has_error(connection_))
+            return "cannot connect to Xvfb on " + display_;
+        // Every window mapped on the root window is reported here, the first one of each child with it.
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, screen->root, XCB_CW_EVENT_MASK, &mask);
+        free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        return {};
+    }
+
+    const std::string& display() const { return display_; }
+
+    // Starts the program with the arguments and returns the seconds until the server maps its first
+    // window; nothing when it ends or shows nothing within 20 s.
+    std::optional<double> timeToFirstMap(std::vector<std::string> arguments)
+    {
+        drainEvents();
+        QTemporaryDir home;
+        ChildEnvironment environment(display_, home.path().toStdString());
+        std::vector<char*> args;
+        for (std::string& a : arguments)
+            args.push_back(a.data());
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        const double started = now();
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, args[0], &actions, nullptr, args.data(), environment.get());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            return std::nullopt;
+        std::optional<double> mapped;
+        bool ended = false;
+        pollfd p{xcb_get_file_descriptor(connection_), POLLIN, 0};
+        for (;;) {
+            // Looked at before the events, so a child that maps its window and ends at once is
+            // still seen mapping it.
+            ended = waitpid(child, nullptr, WNOHANG) == child;
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                const bool map = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
+                free(event);
+                if (map && !mapped)
+                    mapped = now() - started;
+            }
+            if (mapped || ended || xcb_connection_has_error(connection_) || now() - started > 20.0)
+                break;
+            poll(&p, 1, 50);
+        }
+        if (!ended) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        return mapped;
+    }
+
+private:
+    void drainEvents()
+    {
+        free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
+            free(event);
+    }
+
+    pid_t pid_ = 0;
+    std::string display_;
+    xcb_connection_t* connection_ = nullptr;
+};
+
+XServer* xServer = nullptr;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string vornPath()
+{
+    const std::string self(programPath);
+    const std::size_t slash = self.rfind('/');
+    return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + "vorn";
+}
+
+// Each iteration starts the three in turn, the order rotated every time so that none always runs
+// first or last; the reported time is the main window's, the counters the medians in milliseconds
+// and their ratios to the bare window.
+void BM_FirstMapUnderX(benchmark::State& state)
+{
+    const std::vector<std::vector<std::string>> children{
+        {programPath, "--first-window=bare"},
+        // The program as users start it: on a machine without the ALSA sequencer its first window
+        // is the box that says so, shown once the main window is built.
+        {vornPath()},
+        // The main window, on the virtual MIDI network: what a machine with the sequencer shows first.
+        {programPath, "--first-window=vorn"},
+    };
+    constexpr std::size_t kBare = 0, kProgram = 1, kWindow = 2;
+    // The first client of a fresh server and a cold page cache are not what a user sees.
+    for (const auto& child : children)
+        xServer->timeToFirstMap(child);
+    std::array<std::vector<double>, 3> times;
+    std::size_t first = 0;
+    for (auto _ : state) {
+        for (std::size_t k = 0; k < children.size(); ++k) {
+            const std::size_t which = (first + k) % children.size();
+            const std::optional<double> t = xServer->timeToFirstMap(children[which]);
+            if (!t) {
+                state.SkipWithError(("no window of " + children[which].back() + " was mapped within 20 s").c_str());
+                return;
+            }
+            times[which].push_back(*t);
+        }
+        first = (first + 1) % children.size();
+        state.SetIterationTime(times[kWindow].back());
+    }
+    const double bare = median(times[kBare]) * 1e3;
+    const double program = median(times[kProgram]) * 1e3;
+    const double window = median(times[kWindow]) * 1e3;
+    state.counters["bare_ms"] = bare;
+    state.counters["program_ms"] = program;
+    state.counters["window_ms"] = window;
+    state.counters["program_per_bare"] = program / bare;
+    state.counters["window_per_bare"] = window / bare;
+}
+
+#endif
 
 } // namespace
 
@@ -97,6 +337,20 @@ int main(int argc, char** argv)
     }
     programPath = argv[0];
     benchmark::Initialize(&argc, argv);
+#ifdef VORN_BENCH_XCB
+    XServer server;
+    if (const std::string why = server.start(); why.empty()) {
+        xServer = &server;
+        benchmark::RegisterBenchmark("BM_FirstMapUnderX", BM_FirstMapUnderX)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(25);
+    } else {
+        std::fprintf(stderr, "BM_FirstMapUnderX skipped: %s.\n", why.c_str());
+    }
+#else
+    std::fprintf(stderr, "BM_FirstMapUnderX skipped: built without libxcb (Debian package libxcb1-dev).\n");
+#endif
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

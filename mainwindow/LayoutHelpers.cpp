@@ -1,5 +1,6 @@
 #include "mainwindow/LayoutHelpers.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
@@ -39,6 +40,25 @@ protected:
 
 private:
     std::function<bool(QEvent*)> filter_;
+};
+
+// A popup whose list is made when it is first needed. Qt's popup makes its list window at its
+// first font change and lays out every item in it, for each of the window's two dozen popups
+// before the window can show, though most are never opened. The list window takes the popup's
+// font when it is made and follows it from then on, so until then a font change is only the
+// popup's own.
+class Popup : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange && !findChild<QAbstractItemView*>())
+            QWidget::changeEvent(event);
+        else
+            QComboBox::changeEvent(event);
+    }
 };
 
 template <class W>
@@ -119,7 +139,7 @@ QGroupBox* makeGroupBox(QWidget* parent, int index, const QString& caption, Rect
 
 QComboBox* makePopup(QWidget* parent, const QString& name, Rect r, const QStringList& items, int pixelSize)
 {
-    auto* p = make<QComboBox>(parent, name, r, pixelSize);
+    auto* p = make<Popup>(parent, name, r, pixelSize);
     p->addItems(items);
     return p;
 }

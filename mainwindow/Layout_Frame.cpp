@@ -1,6 +1,7 @@
 // The window's frame: its fixed size, the order in which its controls are made, the page
 // panel of the two views, the progress wheel and the timers.
 
+#include "app/Pictures.h"
 #include "mainwindow/LayoutHelpers.h"
 #include "mainwindow/mainWND.h"
 
@@ -19,6 +20,12 @@ constexpr int kMaxContentWidth = 1300;
 
 void mainWND::createControls()
 {
+    // The board and its lamps are the pictures that take long to decode: another thread reads
+    // them while the controls are made.
+    using Pictures::row;
+    Pictures::readAhead({row("FCBLANK"), row("but1LEDOFF"), row("but2LEDOFF"), row("but3LEDOFF"), row("but4LEDOFF"),
+                         row("but5LEDOFF"), row("but6LEDOFF"), row("but7LEDOFF"), row("but8LEDOFF"), row("but9LEDOFF"),
+                         row("but10LEDOFF"), row("butUP"), row("butDOWN")});
     windowContent = new QWidget(this);
     windowContent->setObjectName(QStringLiteral("windowContent"));
     layout::setWindowOrigin(windowContent, QPoint(0, 0));

@@ -3,6 +3,7 @@
 // the desktop id and icon the windows carry.
 
 #include "VornVersion.h"
+#include "app/App.h"
 #include "app/DataCheck.h"
 #include "app/DataFolders.h"
 #include "app/Pictures.h"
@@ -17,6 +18,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -179,11 +183,21 @@ TEST(InstalledData, AnEmptyFolderLacksEveryFile)
 }
 
 // The desktop ties the windows to the desktop entry by its id, and shows the window icon where
-// it does not look the entry up.
+// it does not look the entry up. X takes every size of a window's icon when the window is made, so
+// the icon comes once a window is on screen, and reaches the windows made before.
 TEST(InstalledData, TheWindowsCarryTheDesktopIdAndEveryIconSize)
 {
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral(VORN_APP_ID));
-    const QIcon icon = QApplication::windowIcon();
+    QApplication::setWindowIcon(QIcon()); // as at start, whatever windows this process showed before
+    App::giveWindowIconOnceOnScreen();
+    QWidget window;
+    window.winId();
+    ASSERT_TRUE(window.windowHandle());
+    EXPECT_TRUE(window.windowHandle()->icon().isNull()) << "made with an icon: all its files read before the window shows";
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.windowHandle()->icon().isNull(); }));
+    const QIcon icon = window.windowHandle()->icon();
     for (const int size : Paths::kIconSizes) {
         SCOPED_TRACE(size);
         const QImage file(QDir(kSource + QStringLiteral("/Resources")).filePath(Paths::iconFile(size)));

@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -31,6 +33,42 @@ protected:
 };
 
 constexpr int kXMark = 44;
+
+void checkWhiteIsTransparentExactlyInTheMarkedPictures()
+{
+    int transparent = 0;
+    for (int i = 0; i < static_cast<int>(Pictures::kTable.size()); ++i) {
+        const Pictures::Info& info = Pictures::kTable[static_cast<std::size_t>(i)];
+        SCOPED_TRACE(info.name);
+        const QImage file(QDir(kResources).filePath(fileOf(i)));
+        ASSERT_FALSE(file.isNull());
+        EXPECT_FALSE(file.hasAlphaChannel()) << "the files themselves are opaque";
+        const QImage shown = Pictures::picture(i).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(shown.size(), file.size());
+        std::optional<QPoint> white, coloured;
+        bool allOpaque = true;
+        bool ownColours = true;
+        for (int y = 0; y < file.height(); ++y)
+            for (int x = 0; x < file.width(); ++x) {
+                const bool isWhite = file.pixel(x, y) == qRgb(255, 255, 255);
+                const int alpha = qAlpha(shown.pixel(x, y));
+                allOpaque = allOpaque && alpha == 255;
+                ownColours = ownColours && (alpha == 0 || (shown.pixel(x, y) & 0xFFFFFF) == (file.pixel(x, y) & 0xFFFFFF));
+                if (info.transparent) {
+                    EXPECT_EQ(alpha, isWhite ? 0 : 255) << x << "," << y;
+                    (isWhite ? white : coloured) = QPoint(x, y);
+                }
+            }
+        EXPECT_TRUE(ownColours) << "the picture of its own file";
+        if (info.transparent) {
+            ++transparent;
+            EXPECT_TRUE(white && coloured) << "drawn on white with something on it";
+        } else {
+            EXPECT_TRUE(allOpaque);
+        }
+    }
+    EXPECT_EQ(transparent, 8);
+}
 
 } // namespace
 
@@ -84,50 +122,37 @@ TEST_F(PicturesTest, PicturesFitTheControlsThatShowThem)
     EXPECT_LE(Pictures::X_Mark().width(), 72);
 }
 
-// The eight marked pictures show what lies under their white; all others cover it.
+// The eight marked pictures show what lies under their white; all others cover it. Read ahead on
+// another thread, each picture is still the one of its own file, and shown the same way.
 TEST_F(PicturesTest, WhiteIsTransparentExactlyInTheMarkedPictures)
 {
-    int transparent = 0;
-    for (int i = 0; i < static_cast<int>(Pictures::kTable.size()); ++i) {
-        const Pictures::Info& info = Pictures::kTable[static_cast<std::size_t>(i)];
-        SCOPED_TRACE(info.name);
-        const QImage file(QDir(kResources).filePath(fileOf(i)));
-        ASSERT_FALSE(file.isNull());
-        EXPECT_FALSE(file.hasAlphaChannel()) << "the files themselves are opaque";
-        const QImage shown = Pictures::picture(i).toImage().convertToFormat(QImage::Format_ARGB32);
-        ASSERT_EQ(shown.size(), file.size());
-        std::optional<QPoint> white, coloured;
-        bool allOpaque = true;
-        for (int y = 0; y < file.height(); ++y)
-            for (int x = 0; x < file.width(); ++x) {
-                const bool isWhite = file.pixel(x, y) == qRgb(255, 255, 255);
-                const int alpha = qAlpha(shown.pixel(x, y));
-                allOpaque = allOpaque && alpha == 255;
-                if (info.transparent) {
-                    EXPECT_EQ(alpha, isWhite ? 0 : 255) << x << "," << y;
-                    (isWhite ? white : coloured) = QPoint(x, y);
-                }
-            }
-        if (info.transparent) {
-            ++transparent;
-            EXPECT_TRUE(white && coloured) << "drawn on white with something on it";
-        } else {
-            EXPECT_TRUE(allOpaque);
+    for (const bool readAhead : {false, true}) {
+        SCOPED_TRACE(readAhead ? "read ahead" : "loaded when asked for");
+        Pictures::resetForTests();
+        if (readAhead) {
+            // Two batches, each in an order of its own: every row must find its own file.
+            std::vector<int> rows(Pictures::kTable.size());
+            std::iota(rows.rbegin(), rows.rend(), 0);
+            Pictures::readAhead({rows.begin(), rows.begin() + 20});
+            Pictures::readAhead({rows.begin() + 10, rows.end()});
         }
+        checkWhiteIsTransparentExactlyInTheMarkedPictures();
     }
-    EXPECT_EQ(transparent, 8);
 }
 
 TEST_F(PicturesTest, AMissingFileGivesNoPictureUntilItIsPutBack)
 {
     QTemporaryDir bundle;
     Paths::setResourcesFolderOverride(bundle.path());
+    // Read ahead while it is missing: nothing to take then, and it is looked for again later.
+    Pictures::readAhead({kXMark});
     const QPixmap& missing = Pictures::X_Mark();
     EXPECT_TRUE(missing.isNull());
     EXPECT_TRUE(Pictures::X_Mark().isNull());
 
     const QString copy = QDir(bundle.path()).filePath(fileOf(kXMark));
     ASSERT_TRUE(QFile::copy(QDir(kResources).filePath(fileOf(kXMark)), copy));
+    Pictures::readAhead({kXMark});
     const QPixmap& loaded = Pictures::X_Mark();
     EXPECT_FALSE(loaded.isNull());
     EXPECT_EQ(&loaded, &missing);

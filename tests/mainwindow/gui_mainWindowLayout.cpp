@@ -6,6 +6,7 @@
 #include "device/PresetRecord.h"
 #include "mainwindow/mainWND.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -292,6 +293,28 @@ TEST_F(MainWindowLayout, PopupsStartWithTheirItemsAndSelection)
             EXPECT_EQ(c.popup->itemText(0), QLatin1String(c.first));
             EXPECT_EQ(c.popup->itemText(c.count - 1), QLatin1String(c.last));
         }
+    }
+}
+
+// A popup's list is made when it first opens, not with the window. Made then, it shows the popup's
+// own font and items, and stands on the value chosen meanwhile.
+TEST_F(MainWindowLayout, APopupsListIsMadeAtItsFirstOpeningWithThePopupsFontAndChoice)
+{
+    for (QComboBox* p : {w->pcPU[1], w->ccPU[0], w->epPU[1], w->midiNumberPU, w->fcbMIDIChannel[3]}) {
+        SCOPED_TRACE(p->objectName().toStdString());
+        EXPECT_EQ(p->findChild<QAbstractItemView*>(), nullptr) << "made with the window";
+        w->masterBypass = true; // as when the editor is filled from a preset
+        p->setCurrentIndex(5);
+        w->masterBypass = false;
+        p->showPopup();
+        const QAbstractItemView* list = p->view();
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_EQ(list->font(), p->font());
+        EXPECT_EQ(list->font().pixelSize(), 11);
+        ASSERT_EQ(list->model()->rowCount(), p->count());
+        EXPECT_EQ(list->currentIndex().row(), 5);
+        EXPECT_EQ(list->model()->index(5, 0).data().toString(), p->itemText(5));
+        p->hidePopup();
     }
 }
 
