@@ -70,11 +70,12 @@ void catchFileSizeSignal()
 QString sizeText(qint64 bytes)
 {
     constexpr qint64 kKilo = 1024;
-    if (bytes < 16 * kKilo)
+    // A rounded figure would name a limit that a refused file can be under.
+    if (bytes < 16 * kKilo || bytes % kKilo != 0)
         return QStringLiteral("%1 bytes").arg(bytes);
     if (bytes % (kKilo * kKilo) == 0)
         return QStringLiteral("%1 MB").arg(bytes / (kKilo * kKilo));
-    return QStringLiteral("%1 KB").arg((bytes + kKilo - 1) / kKilo);
+    return QStringLiteral("%1 KB").arg(bytes / kKilo);
 }
 
 namespace {

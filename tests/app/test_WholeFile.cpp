@@ -152,6 +152,7 @@ TEST(WholeFileRead, RegularFilesUpToTheLargestAndNothingElse)
         {"empty", 0, QByteArray(), ""},
         {"link", 100, QByteArray(100, 'f'), ""},
         {"large", 64 * 1024, std::nullopt, "It is larger than such a file can be (at most 64 KB)."},
+        {"large", 65035, std::nullopt, "It is larger than such a file can be (at most 65035 bytes)."},
         {"null", 100, std::nullopt, "It is a device, not a file."},
         {"folder", 100, std::nullopt, "It is a folder, not a file."},
         {"socket", 100, std::nullopt, "It is a socket, not a file."},
