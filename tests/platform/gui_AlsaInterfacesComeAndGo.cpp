@@ -132,6 +132,7 @@ TEST(InterfacesComeAndGo, AnUnplugDuringASendStopsItThereAndSaysHowFarItGot)
         cases.push_back({3, {2352, back, 10'000}, true});
     for (const CutCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "style " << c.style << ", pulled at " << c.pull.at
+                                        << (c.done ? " once on the wire" : "")
                                         << (c.pull.back ? ", back in the same batch" : ""));
         VornHarness h(onAlsa());
         h.fcb->fillMemory(5);
