@@ -526,8 +526,7 @@ void DeviceLink::sendNextBlock()
     }
     // An interface that went since the last block gets no more, even back under its number.
     if (destinationLost()) {
-        markUnplugged();
-        finishJob(MidiError::UnknownEndpoint);
+        endLostSend();
         return;
     }
     if (job.next >= job.blocks.size()) {
@@ -567,8 +566,7 @@ void DeviceLink::sendNextBlock()
 void DeviceLink::awaitWire()
 {
     if (destinationLost()) {
-        markUnplugged();
-        finishJob(MidiError::UnknownEndpoint);
+        endLostSend();
         return;
     }
     // Handed over is not yet sent: the interface may still lose what it holds.
@@ -662,14 +660,32 @@ void DeviceLink::markUnplugged()
     job.bytesOut = std::max(0, handed - ahead);
 }
 
-void DeviceLink::portsChanged()
+bool DeviceLink::allLeftOnWire() const
 {
-    if (!m_job || m_job->unplugged || !destinationLost())
+    const Job& job = *m_job;
+    // Only the send's own blocks go on the wire once it started.
+    return job.next >= job.blocks.size() && !m_onWire && (usable() ? midi().bytesAheadOfWire() : 0) <= 0;
+}
+
+void DeviceLink::endLostSend()
+{
+    // Every byte had left on the wire (the pause after a last block, or its wire time just
+    // passed): the unit has the whole dump, and the send was done.
+    if (allLeftOnWire()) {
+        finishJob(MidiError::NoError);
         return;
+    }
     markUnplugged();
     // Between blocks the send ends now; a block on the wire ends when the service lets go of it.
     if (!m_onWire)
         finishJob(MidiError::UnknownEndpoint);
+}
+
+void DeviceLink::portsChanged()
+{
+    if (!m_job || m_job->unplugged || !destinationLost())
+        return;
+    endLostSend();
 }
 
 void DeviceLink::stopSearching()

@@ -14,7 +14,8 @@
 // that interface's client or port ends it, even when the interface is listed again by the time
 // the link looks (plugged back, it usually gets its old number). It is done only once the wire
 // time of everything handed over has passed with the interface still there; an unplug before
-// that is an unplug during the send, and counts only the bytes whose wire time had passed.
+// that is an unplug during the send, and counts only the bytes whose wire time had passed. An
+// unplug after it (in the pause that follows a "Block-S" send's last block) ends the send as done.
 //
 // Event-loop thread only.
 
@@ -252,6 +253,11 @@ private:
     bool destinationLost() const;
     // The send's destination went: what had not left on the wire went with it.
     void markUnplugged();
+    // Every block was handed over and its wire time has passed.
+    bool allLeftOnWire() const;
+    // The send's destination went: done when every byte had left on the wire by then, else an
+    // unplug during the send, ended now or when the block on the wire is let go.
+    void endLostSend();
     // Whether a working service no longer lists the destination (0 is never listed).
     bool destinationGone(MidiEndpointRef destination) const;
     // Whether a dump that arrived is the one we sent, come back through a loop.

@@ -1,7 +1,8 @@
 // mainWND's answer to MIDI ports that come and go: the lists are built again, the chosen
 // ports found again by name (an interface plugged back in may have a new client number) and
-// connected. While the chosen interface is away nothing talks to the unit: no other port stands
-// in for the output.
+// connected. One plugged back under its old number before the lists were read is known by its
+// exit announcements, and is back as much as one that came with a new number. While the chosen
+// interface is away nothing talks to the unit: no other port stands in for the output.
 //
 // And the one place that shows what the ports, the link and the unit allow: the status strip,
 // the power lamp, Receive, Send, Sync and Sim, as LinkStatus decides them.
@@ -39,9 +40,13 @@ void mainWND::midiPortsChanged()
     const MidiEndpointRef sourceBefore = connectedSource;
     const QString inBefore = inChoice.chosen();
     const QString outBefore = outChoice.chosen();
+    // Pulled and plugged back in before the lists were read: the same numbers, but the device
+    // behind them missed whatever was under way to it.
+    const bool wentAndCameBack = portsLeftSinceLooked();
     listSources();
     listDestinations();
-    const bool portsMoved = currentDest != destBefore || connectedSource != sourceBefore;
+    lookAtPorts();
+    const bool portsMoved = currentDest != destBefore || connectedSource != sourceBefore || wentAndCameBack;
     const bool choiceKept = !outBefore.isEmpty() && outBefore == outChoice.chosen() && inBefore == inChoice.chosen();
     // Said once for each change, not at every port another program opens.
     if (const QString news = LinkStatus::news(before, linkPorts(), portsMoved, choiceKept); !news.isEmpty())
@@ -61,6 +66,28 @@ bool mainWND::refuseWhileInterfaceGone(QWidget* over)
                           QLatin1Char('\n') +
                           QStringLiteral("Plug it in, or choose another port in the Preferences."));
     return true;
+}
+
+namespace {
+std::uint32_t departuresOf(MidiEndpointRef endpoint)
+{
+    return endpoint != 0 ? MidiServices::instance().departures(endpoint) : 0;
+}
+} // namespace
+
+void mainWND::lookAtPorts(bool changedOnly)
+{
+    for (auto [looked, now] : {std::pair{&destLooked, currentDest}, {&sourceLooked, connectedSource}})
+        if (!changedOnly || looked->ref != now)
+            *looked = {now, departuresOf(now)};
+}
+
+bool mainWND::portsLeftSinceLooked() const
+{
+    const auto left = [](const PortLooked& looked, MidiEndpointRef now) {
+        return now != 0 && now == looked.ref && departuresOf(now) != looked.departures;
+    };
+    return left(destLooked, currentDest) || left(sourceLooked, connectedSource);
 }
 
 // ---------------------------------------------------------------- what the strip shows
@@ -102,6 +129,9 @@ void mainWND::setPowerLamp(PowerLamp lamp)
 
 void mainWND::showLinkState()
 {
+    // Ports taken elsewhere (the Preferences, the popups) are counted from here on.
+    if (midiInputReady())
+        lookAtPorts(true);
     const LinkStatus::Shown now = LinkStatus::decide(linkPorts(), linkActivity(), unitSaid);
     const LinkStatus::Shown before = std::exchange(shownLink, now);
     const bool first = !std::exchange(linkShownYet, true);

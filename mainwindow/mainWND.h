@@ -671,4 +671,14 @@ private:
     void paintPowerLamp(PowerLamp lamp);
     LinkStatus::Shown shownLink;
     bool linkShownYet = false;
+    // The ports in use as last looked at, with how often each had been announced gone then: the
+    // same port listed after its count moved was pulled and plugged back in under its number.
+    struct PortLooked {
+        MidiEndpointRef ref = 0;
+        std::uint32_t departures = 0;
+    };
+    PortLooked destLooked, sourceLooked;
+    // Counts the ports in use from now on; `changedOnly`: only those that are not the ones looked at.
+    void lookAtPorts(bool changedOnly = false);
+    bool portsLeftSinceLooked() const;
 };

@@ -277,15 +277,19 @@ TEST(LinkStatusShown, GoneFromTheStartAfterThePreferencesAndWithOnlyTheInputMiss
 
 TEST(LinkStatusShown, PulledAndPutBackBeforeAnythingLookedIsBack)
 {
-    VornHarness h(onAlsa());
-    auto* w = h.open();
-    identifyAndReceive(h);
-    h.kernel->unplug(h.interfaceClient);
-    h.plugInterface(24);
-    h.settle();
-    EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface back"));
-    EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green) << "the unit's memory is still the one received";
-    EXPECT_TRUE(w->butSendSysex->isEnabled());
+    // Under a new number, and under its old one (as the kernel usually numbers it again).
+    for (bool sameNumber : {false, true}) {
+        SCOPED_TRACE(sameNumber ? "the same client number" : "a new client number");
+        VornHarness h(onAlsa());
+        auto* w = h.open();
+        identifyAndReceive(h);
+        h.kernel->unplug(h.interfaceClient);
+        h.plugInterface(sameNumber ? h.interfaceClient : 24);
+        h.settle();
+        EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface back"));
+        EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green) << "the unit's memory is still the one received";
+        EXPECT_TRUE(w->butSendSysex->isEnabled());
+    }
 }
 
 TEST(LinkStatusShown, APortPickedInThePreferencesAfterAnotherAppearedIsTheOnePicked)

@@ -45,6 +45,7 @@ int onWire(const VornHarness& h) { return static_cast<int>(h.kernel->wireOut(h.i
 struct Pull {
     int at;    // bytes handed to the interface (on its wire or in its buffer) when it goes
     bool back; // plugged back under its number before Vorn reads the announcements: exit and start in one batch
+    std::int64_t laterMicros = 0; // it goes this long after those bytes were handed over
 };
 
 // Bytes on the interface's wire before a send starts; its buffer is empty then.
@@ -67,6 +68,7 @@ int sendUntilUnplugged(VornHarness& h, int before, Pull pull)
         if (wentOut < 0 && atInterface(h) - before >= pull.at) {
             // The clock stands still until Vorn has read the news, so what left on the wire is exact.
             h.kernel->setStepPerReading(0);
+            h.kernel->advance(pull.laterMicros);
             wentOut = onWire(h) - before;
             h.kernel->unplug(h.interfaceClient);
             if (pull.back)
@@ -84,6 +86,7 @@ int sendUntilUnplugged(VornHarness& h, int before, Pull pull)
 struct CutCase {
     int style;
     Pull pull;
+    bool done = false; // every byte had left on the wire: the send was complete
 };
 std::vector<CutCase> cutCases()
 {
@@ -122,8 +125,14 @@ bool menuItemEnabled(mainWND* w, const char* name)
 
 TEST(InterfacesComeAndGo, AnUnplugDuringASendStopsItThereAndSaysHowFarItGot)
 {
-    for (const CutCase& c : cutCases()) {
+    std::vector<CutCase> cases = cutCases();
+    // "Block-S" pauses after its last block: pulled in that pause, once its last bytes' wire
+    // time has passed, the unit has the whole dump.
+    for (bool back : {false, true})
+        cases.push_back({3, {2352, back, 10'000}, true});
+    for (const CutCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "style " << c.style << ", pulled at " << c.pull.at
+                                        << (c.done ? " once on the wire" : "")
                                         << (c.pull.back ? ", back in the same batch" : ""));
         VornHarness h(onAlsa());
         h.fcb->fillMemory(5);
@@ -136,24 +145,38 @@ TEST(InterfacesComeAndGo, AnUnplugDuringASendStopsItThereAndSaysHowFarItGot)
         w->butSendSysex_Action();
         const int wentOut = sendUntilUnplugged(h, before, c.pull);
         ASSERT_GE(wentOut, 0) << "the send was over before its bytes had left";
-        ASSERT_LT(wentOut, 2352);
+        if (c.done)
+            ASSERT_EQ(wentOut, 2352);
+        else
+            ASSERT_LT(wentOut, 2352);
         h.settle();
 
         EXPECT_FALSE(w->link->sendRunning());
         EXPECT_TRUE(h.kernel->throughBytes().isEmpty()) << "the rest went to Midi Through";
         EXPECT_TRUE(h.kernel->wireOut(h.interfaceClient).isEmpty()) << "the rest went to the interface plugged back";
-        EXPECT_TRUE(h.fcb->receivedDumps().empty());
-        ASSERT_EQ(h.ui.boxes.size(), 2u) << qPrintable(h.ui.boxTexts().join('|'));
-        EXPECT_EQ(h.ui.boxes[1].text.toStdString(),
-                  QStringLiteral("The MIDI interface was unplugged during the send: %1 of 2352 bytes went out.\n"
-                                 "The FCB1010 holds an incomplete dump until it is sent again.")
-                      .arg(wentOut)
-                      .toStdString());
+        if (c.done) {
+            EXPECT_EQ(h.fcb->receivedDumps().size(), 1u);
+            EXPECT_EQ(h.ui.boxes.size(), 1u) << qPrintable(h.ui.boxTexts().join('|'));
+        } else {
+            EXPECT_TRUE(h.fcb->receivedDumps().empty());
+            ASSERT_EQ(h.ui.boxes.size(), 2u) << qPrintable(h.ui.boxTexts().join('|'));
+            EXPECT_EQ(h.ui.boxes[1].text.toStdString(),
+                      QStringLiteral("The MIDI interface was unplugged during the send: %1 of 2352 bytes went out.\n"
+                                     "The FCB1010 holds an incomplete dump until it is sent again.")
+                          .arg(wentOut)
+                          .toStdString());
+        }
         EXPECT_EQ(w->PagePanel2->currentIndex(), 0);
         EXPECT_EQ(w->ProgressBar1->value(), 0);
         EXPECT_EQ(w->ProgressBar2->value(), 0);
-        if (!c.pull.back) {
+        if (c.pull.back) {
+            // As for an interface back under a new number: the lamp is the unit's last answer.
+            EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface back"));
+            EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
+            EXPECT_TRUE(w->butSendSysex->isEnabled());
+        } else {
             EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface gone"));
+            EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Red);
             EXPECT_FALSE(w->butSendSysex->isEnabled());
         }
     }
