@@ -15,17 +15,19 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <functional>
+#include <map>
+#include <utility>
+
 namespace {
 
-// Gives the application its window icon once the first window is on screen. X carries a window's
-// icon as a property holding every size, which Qt fills when it makes the window: an icon given
-// earlier would have all its files decoded before the first window appears. Given afterwards, it
-// reaches every window already made and every later one; each size is still read only when asked
-// for, so a desktop that shows none reads none.
-class IconOnceOnScreen : public QObject {
+// Runs a piece of start-up work once the first window is on screen, after its expose is handled:
+// the window is mapped and its first paint on its way.
+class OnceOnScreen : public QObject {
 public:
-    explicit IconOnceOnScreen(QObject* parent)
+    OnceOnScreen(QObject* parent, std::function<void()> work)
         : QObject(parent)
+        , work_(std::move(work))
     {
     }
 
@@ -35,17 +37,13 @@ protected:
         if (event->type() != QEvent::Expose || !watched->isWindowType() || !static_cast<QWindow*>(watched)->isExposed())
             return false;
         QCoreApplication::instance()->removeEventFilter(this);
-        // After the expose is handled: the window is mapped and its first paint on its way.
-        QTimer::singleShot(0, parent(), [] {
-            std::map<int, QString> files;
-            const QDir data(Paths::resourcesFolder());
-            for (const int size : Paths::kIconSizes)
-                files[size] = data.filePath(Paths::iconFile(size));
-            QApplication::setWindowIcon(QIcon(new FileIconEngine(std::move(files))));
-        });
+        QTimer::singleShot(0, parent(), std::move(work_));
         deleteLater();
         return false;
     }
+
+private:
+    std::function<void()> work_;
 };
 
 } // namespace
@@ -64,10 +62,25 @@ App::App(int& argc, char** argv)
     giveWindowIconOnceOnScreen();
 }
 
-void App::giveWindowIconOnceOnScreen()
+void App::onceOnScreen(std::function<void()> work)
 {
     QCoreApplication* app = QCoreApplication::instance();
-    app->installEventFilter(new IconOnceOnScreen(app));
+    app->installEventFilter(new OnceOnScreen(app, std::move(work)));
+}
+
+void App::giveWindowIconOnceOnScreen()
+{
+    // X carries a window's icon as a property holding every size, which Qt fills when it makes the
+    // window: an icon given earlier would have all its files decoded before the first window
+    // appears. Given afterwards, it reaches every window already made and every later one; each
+    // size is still read only when asked for, so a desktop that shows none reads none.
+    onceOnScreen([] {
+        std::map<int, QString> files;
+        const QDir data(Paths::resourcesFolder());
+        for (const int size : Paths::kIconSizes)
+            files[size] = data.filePath(Paths::iconFile(size));
+        QApplication::setWindowIcon(QIcon(new FileIconEngine(std::move(files))));
+    });
 }
 
 void App::Event_Open()

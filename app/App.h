@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 class App : public QApplication {
     Q_OBJECT
 public:
@@ -13,4 +15,7 @@ public:
     // The window icon is given once a window is first on screen, so no icon file is read before;
     // the constructor arranges it.
     static void giveWindowIconOnceOnScreen();
+    // Runs work once the first window is on screen (mapped, its first paint on its way): for what
+    // the first window does not show.
+    static void onceOnScreen(std::function<void()> work);
 };

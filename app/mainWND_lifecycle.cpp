@@ -1,5 +1,6 @@
 // mainWND's start-up and closing, and the preferences it reads and writes.
 
+#include "app/App.h"
 #include "app/DataFolders.h"
 #include "app/GLOBAL_VARS.h"
 #include "app/PreferencesFile.h"
@@ -87,6 +88,12 @@ mainWND* mainWND::open()
         w->Event_Open();
         w->show();
         w->Constructor();
+        // The network look-up put off at start (AddMenuHandlers), made once the window is on
+        // screen so that the Help menu finds the answer ready.
+        App::onceOnScreen([window = QPointer<mainWND>(w)] {
+            if (window && window->networkConnected)
+                window->networkConnected();
+        });
     }
     return theWindow();
 }
@@ -123,7 +130,7 @@ void mainWND::Event_Open()
     copyLength = 0;
     tapTimeFlag = false;
     buildMIDINoteTable();
-    buildDefaultNotes();
+    // The default data bring the empty comments too.
     setDefaultFCBData();
 }
 

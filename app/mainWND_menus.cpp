@@ -24,6 +24,8 @@
 #include <QTableWidget>
 #include <QUrlQuery>
 
+#include <utility>
+
 namespace {
 
 // Runs the enabling rules before Qt looks up a shortcut of the main window, so a shortcut
@@ -128,7 +130,11 @@ void mainWND::AddMenuHandlers()
     for (QMenu* menu : menuBar1->menus())
         connect(menu, &QMenu::aboutToShow, this, &mainWND::Event_EnableMenuItems);
     qApp->installEventFilter(new ShortcutWatch(this));
+    // Only Check for Update needs the network, and the Help menu asks again as it opens: finding
+    // out loads Qt's network plugin and asks the system bus, which the first window need not wait for.
+    const auto network = std::exchange(networkConnected, nullptr);
     Event_EnableMenuItems();
+    networkConnected = network;
 }
 
 void mainWND::Event_EnableMenuItems()

@@ -19,9 +19,18 @@ using namespace PresetRecord;
 
 namespace {
 // Refills a popup with 128 items and keeps its row; the bypass keeps handlers quiet meanwhile.
+// A popup that already holds these items is left alone: at start the same list would
+// otherwise be made again once the preferences are read. An empty popup starts on its first row.
 void refill(mainWND* w, QComboBox* popup, const QStringList& items)
 {
-    const int row = popup->currentIndex();
+    if (popup->count() == items.size()) {
+        bool same = true;
+        for (int i = 0; same && i < items.size(); ++i)
+            same = popup->itemText(i) == items.at(i);
+        if (same)
+            return;
+    }
+    const int row = popup->count() > 0 ? popup->currentIndex() : 0;
     w->masterBypass = true;
     popup->clear();
     popup->addItems(items);

@@ -131,8 +131,8 @@ void mainWND::buildPedalAndNoteControls()
 void mainWND::buildFirstProgramPopup()
 {
     // Made after its siblings 1-4, on the page rather than in the group, but it is PC1.
-    pcPU[0] = layout::makePopup(PagePanel1->widget(0), layout::memberName("pcPU", 0), {53, 348, 62, 20},
-                                layout::numberItems(1, 128));
+    // Filled by its number base as it opens, like the other value popups.
+    pcPU[0] = layout::makePopup(PagePanel1->widget(0), layout::memberName("pcPU", 0), {53, 348, 62, 20}, {});
     bindValuePopup(pcPU[0], 0, &mainWND::pcPU_Change, &mainWND::pcPU_DragEnter, &mainWND::pcPU_DragExit,
                    &mainWND::pcPU_DropObject);
 }

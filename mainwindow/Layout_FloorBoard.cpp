@@ -97,13 +97,12 @@ void mainWND::bindValuePopup(QComboBox* popup, int index, IndexHandler change, D
 void mainWND::buildValuePopups()
 {
     QWidget* page = PagePanel1->widget(0);
-    // Until each popup opens and refills itself by its number base.
-    const QStringList programs = layout::numberItems(1, 128);
+    // The value popups are empty until each opens and fills itself by its number base (openControls).
 
     footBoardGB[0] = layout::makeGroupBox(page, 0, QStringLiteral("Program Change"), {9, 323, 114, 164});
     bindGroupBox(0);
     for (int i = 1; i <= 4; ++i) {
-        pcPU[i] = layout::makePopup(footBoardGB[0], layout::memberName("pcPU", i), {53, 348 + 27 * i, 62, 20}, programs);
+        pcPU[i] = layout::makePopup(footBoardGB[0], layout::memberName("pcPU", i), {53, 348 + 27 * i, 62, 20}, {});
         bindValuePopup(pcPU[i], i, &mainWND::pcPU_Change, &mainWND::pcPU_DragEnter, &mainWND::pcPU_DragExit,
                        &mainWND::pcPU_DropObject);
     }
@@ -111,7 +110,7 @@ void mainWND::buildValuePopups()
     footBoardGB[1] = layout::makeGroupBox(page, 1, QStringLiteral("Control Change"), {130, 324, 155, 99});
     bindGroupBox(1);
     for (int i = 0; i < 2; ++i) {
-        ccPU[i] = layout::makePopup(footBoardGB[1], layout::memberName("ccPU", i), {172, 365 + 27 * i, 62, 20}, programs);
+        ccPU[i] = layout::makePopup(footBoardGB[1], layout::memberName("ccPU", i), {172, 365 + 27 * i, 62, 20}, {});
         bindValuePopup(ccPU[i], i, &mainWND::ccPU_Change, &mainWND::ccPU_DragEnter, &mainWND::ccPU_DragExit,
                        &mainWND::ccPU_DropObject);
     }
@@ -119,7 +118,7 @@ void mainWND::buildValuePopups()
     footBoardGB[2] = layout::makeGroupBox(page, 2, QStringLiteral("Expression Pedals"), {371, 324, 209, 99});
     bindGroupBox(2);
     for (int i = 0; i < 2; ++i) {
-        epPU[i] = layout::makePopup(footBoardGB[2], layout::memberName("epPU", i), {417, 366 + 27 * i, 62, 20}, programs);
+        epPU[i] = layout::makePopup(footBoardGB[2], layout::memberName("epPU", i), {417, 366 + 27 * i, 62, 20}, {});
         bindValuePopup(epPU[i], i, &mainWND::epPU_Change, &mainWND::epPU_DragEnter, &mainWND::epPU_DragExit,
                        &mainWND::epPU_DropObject);
     }
