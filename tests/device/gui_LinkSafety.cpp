@@ -8,6 +8,7 @@
 #include "app/prefsWND.h"
 #include "device/DefaultImage.h"
 #include "device/introWND.h"
+#include "tests/support/PreferencesAnswer.h"
 #include "tests/support/VornHarness.h"
 
 #include <QComboBox>
@@ -24,21 +25,6 @@
 using Request = FcbProtocol::Request;
 
 namespace {
-
-// Preferences answered with "OK" after a change of the device number.
-void preferencesOkWithNewDeviceNumber(VornHarness& h)
-{
-    h.ui.dialogAnswers.push_back([](QDialog* d) {
-        auto* p = qobject_cast<prefsWND*>(d);
-        EXPECT_NE(p, nullptr);
-        if (!p)
-            return 0;
-        p->midiCHPU->setCurrentIndex((p->midiCHPU->currentIndex() + 1) % 16);
-        p->buttonPressed = QStringLiteral("OK");
-        return 1;
-    });
-    h.w->_FilePreferences_Action();
-}
 
 bool memoryIs(std::uint8_t value)
 {
@@ -74,7 +60,7 @@ TEST(LinkSafety, NoPollingWithoutAWorkingClientAndADestination)
 
         GLOBAL_VARS::gFCB.fill(0x21);
         GLOBAL_VARS::gNotesFileName = QStringLiteral("My comments");
-        preferencesOkWithNewDeviceNumber(h);
+        preferencesOk(h, nextDeviceNumber);
         w->butReceive_Action();
         for (int tick = 0; tick < 8; ++tick)
             w->link->connectTimer_Action();
@@ -181,7 +167,7 @@ TEST(LinkSafety, ADumpThatWouldReplaceEditedPresetsAsksFirstWhateverBroughtIt)
              h.tick();
              h.deliver();
              h.w->togPCValue(0, 42);
-             preferencesOkWithNewDeviceNumber(h);
+             preferencesOk(h, nextDeviceNumber);
              h.tick();
              h.deliver();
          }},

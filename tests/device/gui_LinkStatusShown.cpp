@@ -9,6 +9,7 @@
 #include "device/introWND.h"
 #include "loopback/loopbackWND.h"
 #include "tests/platform/AlsaWindowRig.h"
+#include "tests/support/PreferencesAnswer.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -45,22 +46,6 @@ void edit(mainWND* w)
     GLOBAL_VARS::gFCB[0] ^= 0x01;
     GLOBAL_VARS::gSetWindowModified(w, true);
 }
-
-void preferencesOk(VornHarness& h, std::function<void(prefsWND&)> change)
-{
-    h.ui.dialogAnswers.push_back([change = std::move(change)](QDialog* d) {
-        auto* p = qobject_cast<prefsWND*>(d);
-        EXPECT_NE(p, nullptr);
-        if (!p)
-            return 0;
-        change(*p);
-        p->buttonPressed = QStringLiteral("OK");
-        return 1;
-    });
-    h.w->_FilePreferences_Action();
-}
-
-void nextDeviceNumber(prefsWND& p) { p.midiCHPU->setCurrentIndex((p.midiCHPU->currentIndex() + 1) % 16); }
 
 void savePorts(const QString& in, const QString& out)
 {

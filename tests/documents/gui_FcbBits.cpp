@@ -37,16 +37,12 @@ void choosePreset(mainWND* w, int p)
 // Answers the export dialog with a description and the comments box.
 std::function<int(QDialog*)> exportAnswer(const QString& description, bool comments)
 {
-    return [=](QDialog* d) {
-        auto* dialog = dynamic_cast<exportWND*>(d);
-        EXPECT_NE(dialog, nullptr);
-        if (!dialog)
-            return 0;
+    return answerAs<exportWND>([=](exportWND* dialog) {
         dialog->commentEF->setPlainText(description);
         dialog->CBsavenotes->setChecked(comments);
         dialog->BTNSave->click();
         return int(QDialog::Accepted);
-    };
+    });
 }
 } // namespace
 
@@ -101,11 +97,7 @@ TEST(FcbBitsExport, CancelWritesNothing)
     h.ui.dialogAnswers.push_back(exportAnswer(QStringLiteral("x"), false));
     w->_FileExportFCBBits_Action(); // the save dialog is cancelled
     // Escape cancels, as in the import dialog; no save dialog follows.
-    h.ui.dialogAnswers.push_back([](QDialog* d) {
-        auto* dialog = dynamic_cast<exportWND*>(d);
-        EXPECT_NE(dialog, nullptr);
-        if (!dialog)
-            return 0;
+    h.ui.dialogAnswers.push_back(answerAs<exportWND>([](exportWND* dialog) {
         bool cancelled = false;
         QObject::connect(dialog, &QDialog::finished, dialog,
                          [&cancelled](int result) { cancelled = result == QDialog::Rejected; });
@@ -114,7 +106,7 @@ TEST(FcbBitsExport, CancelWritesNothing)
         EXPECT_TRUE(cancelled) << "Escape closes the dialog";
         EXPECT_EQ(dialog->buttonPressed, QStringLiteral("Cancel"));
         return dialog->result();
-    });
+    }));
     h.ui.fileAnswers.push_back(h.home() + QStringLiteral("/escaped.fpp"));
     w->_FileExportFCBBits_Action();
     EXPECT_EQ(h.ui.dialogs.size(), 3u);
@@ -151,16 +143,12 @@ TEST(FcbBitsExport, AHundredPresetExportImports)
     std::fill(GLOBAL_VARS::gFCB.begin(), GLOBAL_VARS::gFCB.end(), std::uint8_t(0));
     choosePreset(w, 0);
     h.ui.fileAnswers.push_back(file);
-    h.ui.dialogAnswers.push_back([](QDialog* d) {
-        auto* dialog = dynamic_cast<importWND*>(d);
-        EXPECT_NE(dialog, nullptr);
-        if (!dialog)
-            return 0;
+    h.ui.dialogAnswers.push_back(answerAs<importWND>([](importWND* dialog) {
         EXPECT_EQ(dialog->totalST->text(), QStringLiteral("Entries: (100)"));
         EXPECT_TRUE(dialog->BTNSave->isEnabled());
         dialog->BTNSave->click();
         return int(QDialog::Accepted);
-    });
+    }));
     w->_FileImportFCBBits_Action();
     EXPECT_TRUE(h.ui.boxes.empty()) << (h.ui.boxes.empty() ? std::string() : h.ui.boxes[0].text.toStdString());
     EXPECT_EQ(GLOBAL_VARS::gFCB, exported);
@@ -189,11 +177,7 @@ TEST(FcbBitsImport, StartPointTestAndImport)
     writeFile(file, FcbBits::write(bits));
 
     h.ui.fileAnswers.push_back(file);
-    h.ui.dialogAnswers.push_back([](QDialog* d) {
-        auto* dialog = dynamic_cast<importWND*>(d);
-        EXPECT_NE(dialog, nullptr);
-        if (!dialog)
-            return 0;
+    h.ui.dialogAnswers.push_back(answerAs<importWND>([](importWND* dialog) {
         EXPECT_EQ(dialog->totalST->text(), QStringLiteral("Entries: (3)"));
         EXPECT_EQ(dialog->commentEF->toPlainText(), QStringLiteral("Three \u00e9\nlines"));
         EXPECT_EQ(dialog->commentsLB->rowCount(), 3);
@@ -208,7 +192,7 @@ TEST(FcbBitsImport, StartPointTestAndImport)
         EXPECT_TRUE(dialog->BTNSave->isEnabled());
         dialog->BTNSave->click();
         return int(QDialog::Accepted);
-    });
+    }));
     w->_FileImportFCBBits_Action();
     EXPECT_EQ(GLOBAL_VARS::gFCB[96 * 16], 96);
     EXPECT_EQ(GLOBAL_VARS::gFCB[97 * 16], 0xA1);
@@ -235,11 +219,7 @@ TEST(FcbBitsImport, CommentsOnlyFromAFileThatHasThemAndNothingOnCancelOrEscape)
     writeFile(file, FcbBits::write(bits));
     // Closes the dialog with its button, or with Escape, which cancels.
     auto press = [](const char* which) {
-        return [which](QDialog* d) {
-            auto* dialog = dynamic_cast<importWND*>(d);
-            EXPECT_NE(dialog, nullptr);
-            if (!dialog)
-                return 0;
+        return answerAs<importWND>([which](importWND* dialog) {
             if (QLatin1String(which) == QLatin1String("Escape")) {
                 bool cancelled = false;
                 QObject::connect(dialog, &QDialog::finished, dialog,
@@ -257,7 +237,7 @@ TEST(FcbBitsImport, CommentsOnlyFromAFileThatHasThemAndNothingOnCancelOrEscape)
             }
             (QLatin1String(which) == QLatin1String("Import") ? dialog->BTNSave : dialog->BTNCancel)->click();
             return 0;
-        };
+        });
     };
 
     const auto before = GLOBAL_VARS::gFCB;

@@ -8,6 +8,7 @@
 #include "app/prefsWND.h"
 #include "loopback/loopbackWND.h"
 #include "tests/platform/AlsaWindowRig.h"
+#include "tests/support/PreferencesAnswer.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -98,21 +99,6 @@ std::vector<CutCase> cutCases()
             cases.push_back({style, {2352, back}});
     }
     return cases;
-}
-
-// Answers the Preferences: `change` touches the dialog (or the world), then OK.
-void preferencesOk(VornHarness& h, std::function<void(prefsWND&)> change)
-{
-    h.ui.dialogAnswers.push_back([change = std::move(change)](QDialog* d) {
-        auto* p = qobject_cast<prefsWND*>(d);
-        EXPECT_NE(p, nullptr);
-        if (!p)
-            return 0;
-        change(*p);
-        p->buttonPressed = QStringLiteral("OK");
-        return 1;
-    });
-    h.w->_FilePreferences_Action();
 }
 
 bool menuItemEnabled(mainWND* w, const char* name)

@@ -7,8 +7,10 @@
 
 #include "platform/UserInteraction.h"
 
+#include <QDialog>
 #include <deque>
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 class ScriptedInteraction : public UserInteraction {
@@ -70,3 +72,14 @@ public:
 private:
     QString nextFileAnswer();
 };
+
+// An answer for a dialog of type D: any other dialog fails the test and is closed with 0.
+template <class D>
+std::function<int(QDialog*)> answerAs(std::function<int(D*)> answer)
+{
+    return [answer = std::move(answer)](QDialog* d) {
+        auto* dialog = dynamic_cast<D*>(d);
+        EXPECT_NE(dialog, nullptr);
+        return dialog ? answer(dialog) : 0;
+    };
+}
