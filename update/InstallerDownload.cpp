@@ -9,6 +9,12 @@
 #include <QNetworkReply>
 #include <QTemporaryFile>
 
+namespace {
+qint64 largestPackage = InstallerDownload::kLargestPackage;
+}
+
+void InstallerDownload::setLargestPackage(qint64 bytes) { largestPackage = bytes > 0 ? bytes : kLargestPackage; }
+
 InstallerDownload::InstallerDownload(QObject* parent)
     : QObject(parent)
 {
@@ -66,7 +72,7 @@ void InstallerDownload::readAvailable()
     const QByteArray data = reply_->readAll();
     received_ += data.size();
     hash_.addData(data);
-    if (part_->write(data) != data.size()) {
+    if (received_ > largestPackage || part_->write(data) != data.size()) {
         writeFailed_ = true;
         reply_->abort();
     }

@@ -37,6 +37,12 @@ public:
     void cancel();
     bool running() const { return reply_ != nullptr; }
 
+    // The largest package taken, far above any release: a server that never stops sending
+    // fails the download instead of filling the disk.
+    static constexpr qint64 kLargestPackage = 512LL * 1024 * 1024;
+    // Tests set a small limit; 0 puts kLargestPackage back.
+    static void setLargestPackage(qint64 bytes);
+
     // The package's path once saved.
     QString savedFile() const { return saved_; }
     int httpStatus() const { return status_; }

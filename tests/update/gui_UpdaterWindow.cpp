@@ -114,6 +114,7 @@ TEST(UpdaterWindow, DownloadsKeepOnlyCompleteAndVerifiedPackages)
         State end;
         Progress progress;
         const char* text; // the download label's text, for the failures
+        qint64 largest = 0; // the largest package taken, when not the program's own
     } cases[] = {
         {"with a length and a matching digest", {200, bytes}, digest, State::Launched, ToHundred, nullptr},
         {"without a length, matching digest", {200, bytes, false}, digest, State::Launched, StaysAtZero, nullptr},
@@ -128,13 +129,19 @@ TEST(UpdaterWindow, DownloadsKeepOnlyCompleteAndVerifiedPackages)
         {"reset in the middle of the body", {200, bytes, true, Reply::Kind::ResetMidBody}, digest, State::Failed, Any,
          "The download file was not found.  Be sure it is located in the location specified in the XML file on the "
          "server."},
+        {"larger than a package can be", {200, bytes, false}, digest, State::Failed, Any,
+         "The download file was not found.  Be sure it is located in the location specified in the XML file on the "
+         "server.",
+         bytes.size() - 1},
     };
     for (const Case& c : cases) {
         DownloadRig rig;
         rig.server.serve(QStringLiteral("/dl/vorn-9.10.11.tar.gz"), c.reply);
         auto w = rig.window(rig.server.url(QStringLiteral("/dl/vorn-9.10.11.tar.gz")), c.sha256);
 
+        InstallerDownload::setLargestPackage(c.largest);
         const std::vector<int> shown = rig.download(*w);
+        InstallerDownload::setLargestPackage(0);
 
         EXPECT_EQ(w->state(), c.end) << c.what;
         const QString saved = rig.folder + QStringLiteral("/vorn-9.10.11.tar.gz");
