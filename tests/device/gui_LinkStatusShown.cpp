@@ -21,10 +21,7 @@ using Request = FcbProtocol::Request;
 
 namespace {
 
-const QString kUsb = QStringLiteral("USB MIDI Interface:USB MIDI Interface MIDI 1");
 const QString kOther = QStringLiteral("Other Interface:Other MIDI 1");
-const QString kGoneBox = QStringLiteral("The MIDI interface chosen in the Preferences is not connected.\n"
-                                        "Plug it in, or choose another port in the Preferences.");
 
 void pull(VornHarness& h)
 {

@@ -25,10 +25,6 @@ using Request = FcbProtocol::Request;
 
 namespace {
 
-const QString kUsb = QStringLiteral("USB MIDI Interface:USB MIDI Interface MIDI 1");
-const QString kThrough = QStringLiteral("Midi Through:Midi Through Port-0");
-const QString kGoneBox = QStringLiteral("The MIDI interface chosen in the Preferences is not connected.\n"
-                                        "Plug it in, or choose another port in the Preferences.");
 
 // Our input port on the model.
 FakeSequencerKernel::Addr ourInput(const VornHarness& h) { return {h.alsa->clientId(), 0}; }
