@@ -19,6 +19,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -91,7 +92,8 @@ public:
     MidiPortRef pedalIn = 0;
     MidiPortRef pedalOut = 0;
     std::unique_ptr<EmulatedFcb1010> fcb;
-    mainWND* w = nullptr;
+    // Empty once the window has deleted itself (a Quit that closes it while events run).
+    QPointer<mainWND> w;
     QByteArray oldHome;
 };
 
