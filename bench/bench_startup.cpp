@@ -8,7 +8,8 @@
 // this benchmark) and the main window on the virtual MIDI network, each run in a fresh home folder
 // as a new user starts, and times each from starting the process to the server's MapNotify of its
 // first window, watched from this process's own X connection. The counters give the medians and
-// their ratios to the bare window. Without Xvfb (Debian package xvfb) or without libxcb at build
+// their ratios to the bare window; text_ms is the bare window with one label and one popup, the
+// least any window with words in it costs. Without Xvfb (Debian package xvfb) or without libxcb at build
 // time it is skipped with a message; the offscreen pair below still runs.
 // BM_FirstWindow*Offscreen run the main window through the test harness on Qt's offscreen platform,
 // where no window icon is ever asked for; for a count of instructions, run one child under callgrind:
@@ -20,7 +21,10 @@
 #include "tests/support/VornHarness.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QStandardPaths>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -79,6 +83,22 @@ const char* programPath = nullptr;
     QApplication app(argc, argv);
     QWidget window;
     window.resize(932, 560); // about the main window's size, menu bar included
+    showAndEnd(&window);
+}
+
+// The bare window with one label and one popup in Vorn's style: what any window that shows text
+// pays on top of the bare one (the font list read, a face loaded, the accessibility bridge).
+[[noreturn]] void textFirstWindow(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QWidget window;
+    window.resize(932, 560);
+    auto* label = new QLabel(QStringLiteral("Program Change"), &window);
+    label->move(10, 10);
+    auto* popup = new QComboBox(&window);
+    popup->addItem(QStringLiteral("1"));
+    popup->move(10, 40);
     showAndEnd(&window);
 }
 
@@ -278,7 +298,7 @@ std::string vornPath()
     return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + "vorn";
 }
 
-// Each iteration starts the three in turn, the order rotated every time so that none always runs
+// Each iteration starts the four in turn, the order rotated every time so that none always runs
 // first or last; the reported time is the main window's, the counters the medians in milliseconds
 // and their ratios to the bare window.
 void BM_FirstMapUnderX(benchmark::State& state)
@@ -290,12 +310,13 @@ void BM_FirstMapUnderX(benchmark::State& state)
         {vornPath()},
         // The main window, on the virtual MIDI network: what a machine with the sequencer shows first.
         {programPath, "--first-window=vorn"},
+        {programPath, "--first-window=text"},
     };
-    constexpr std::size_t kBare = 0, kProgram = 1, kWindow = 2;
+    constexpr std::size_t kBare = 0, kProgram = 1, kWindow = 2, kText = 3;
     // The first client of a fresh server and a cold page cache are not what a user sees.
     for (const auto& child : children)
         xServer->timeToFirstMap(child);
-    std::array<std::vector<double>, 3> times;
+    std::array<std::vector<double>, 4> times;
     std::size_t first = 0;
     for (auto _ : state) {
         for (std::size_t k = 0; k < children.size(); ++k) {
@@ -318,6 +339,9 @@ void BM_FirstMapUnderX(benchmark::State& state)
     state.counters["window_ms"] = window;
     state.counters["program_per_bare"] = program / bare;
     state.counters["window_per_bare"] = window / bare;
+    const double text = median(times[kText]) * 1e3;
+    state.counters["text_ms"] = text;
+    state.counters["text_per_bare"] = text / bare;
 }
 
 #endif
@@ -334,6 +358,8 @@ int main(int argc, char** argv)
             vornFirstWindow(argc, argv);
         if (option == "--first-window=bare")
             bareFirstWindow(argc, argv);
+        if (option == "--first-window=text")
+            textFirstWindow(argc, argv);
     }
     programPath = argv[0];
     benchmark::Initialize(&argc, argv);
