@@ -5,6 +5,7 @@
 #include "app/GLOBAL_VARS.h"
 #include "app/PreferencesFile.h"
 #include "app/WindowPlacement.h"
+#include "device/DefaultImage.h"
 #include "mainwindow/mainWND.h"
 #include "platform/UserInteraction.h"
 
@@ -100,6 +101,8 @@ mainWND* mainWND::open()
 
 void mainWND::Event_Open()
 {
+    opening = true;
+    showDefaultsOnceOpen = false;
     GLOBAL_VARS::gNotesFileName = QStringLiteral("Untitled");
     GLOBAL_VARS::gOldNotesName = QStringLiteral("Untitled");
     for (QTimer* t :
@@ -130,8 +133,15 @@ void mainWND::Event_Open()
     copyLength = 0;
     tapTimeFlag = false;
     buildMIDINoteTable();
-    // The default data bring the empty comments too.
+    // Without MIDI the editor shows the default preset 1 with its button lit; the data, the empty
+    // comments and the matrix (which marks no row yet) come once, the notes' names known.
+    if (showDefaultsOnceOpen) {
+        DefaultImage::copyIntoMemory(BHNewDefault());
+        setFootButton(0);
+        showPresetData();
+    }
     setDefaultFCBData();
+    opening = false;
 }
 
 void mainWND::Constructor()

@@ -104,10 +104,14 @@ void mainWND::showNoMidi()
 {
     // Nothing will poll, so the strip must not keep saying "Polling MIDI devices...".
     setLinkWords(LinkStatus::kNoSources);
+    BUTSymMode->setEnabled(false);
+    if (opening) {
+        showDefaultsOnceOpen = true;
+        return;
+    }
     setDefaultFCBData();
     setFootButton(0);
     showPresetData();
-    BUTSymMode->setEnabled(false);
 }
 
 void mainWND::openMidiClientOut()

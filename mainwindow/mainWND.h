@@ -450,6 +450,10 @@ public:
     int copyOffSet = 0;
     int copyLength = 0;
     bool tapTimeFlag = false;
+    // Set while Event_Open runs: its last step loads the default data, so an earlier "no MIDI"
+    // leaves them to it and only asks for them to be shown.
+    bool opening = false;
+    bool showDefaultsOnceOpen = false;
 
 private:
     // False while filling controls; with no preset current it also puts the editor back to
