@@ -15,8 +15,11 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <fontconfig/fontconfig.h>
+
 #include <functional>
 #include <map>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -46,11 +49,27 @@ private:
     std::function<void()> work_;
 };
 
+std::thread& fontSettingsReader()
+{
+    static std::thread reader;
+    return reader;
+}
+
+// The system's font settings are read on a thread of their own while the QApplication part
+// connects to the display: the first text the window measures would otherwise wait for them, and
+// Qt's own look then finds them loaded. Gives argc back, so it runs before that part is made.
+int& readFontSettingsAhead(int& argc)
+{
+    fontSettingsReader() = std::thread([] { FcInit(); });
+    return argc;
+}
+
 } // namespace
 
 App::App(int& argc, char** argv)
-    : QApplication(argc, argv)
+    : QApplication(readFontSettingsAhead(argc), argv)
 {
+    fontSettingsReader().join();
     // Before anything is written, the reference lists seeded at start included.
     WholeFile::catchFileSizeSignal();
     setApplicationName(QStringLiteral("Vorn"));
