@@ -47,6 +47,8 @@ int main(int argc, char** argv)
     case CommandLine::Action::CheckData: return DataCheck::run();
     case CommandLine::Action::Run: break;
     }
+    // Decoded while the data folders are set up and the window is made.
+    mainWND::readFirstPicturesAhead();
     app.Event_Open();
     mainWND::open();
     return app.exec();

@@ -18,6 +18,7 @@
 // Wall time on a shared machine is noisy: compare figures taken in one run, before and after a change.
 
 #include "app/App.h"
+#include "mainwindow/mainWND.h"
 #include "tests/support/VornHarness.h"
 
 #include <QApplication>
@@ -74,6 +75,7 @@ const char* programPath = nullptr;
     App app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     VornHarness harness({.withFcb = false, .prepare = {}});
+    mainWND::readFirstPicturesAhead();
     app.Event_Open();
     showAndEnd(harness.open());
 }

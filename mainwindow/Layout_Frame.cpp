@@ -18,7 +18,7 @@ constexpr int kContentHeight = 535;
 constexpr int kMaxContentWidth = 1300;
 } // namespace
 
-void mainWND::createControls()
+void mainWND::readFirstPicturesAhead()
 {
     // The board and its lamps are the pictures that take long to decode: another thread reads
     // them while the controls are made.
@@ -26,6 +26,11 @@ void mainWND::createControls()
     Pictures::readAhead({row("FCBLANK"), row("but1LEDOFF"), row("but2LEDOFF"), row("but3LEDOFF"), row("but4LEDOFF"),
                          row("but5LEDOFF"), row("but6LEDOFF"), row("but7LEDOFF"), row("but8LEDOFF"), row("but9LEDOFF"),
                          row("but10LEDOFF"), row("butUP"), row("butDOWN")});
+}
+
+void mainWND::createControls()
+{
+    readFirstPicturesAhead();
     windowContent = new QWidget(this);
     windowContent->setObjectName(QStringLiteral("windowContent"));
     layout::setWindowOrigin(windowContent, QPoint(0, 0));

@@ -290,6 +290,9 @@ public:
     // ---- Start-up and closing (app/mainWND_lifecycle.cpp)
     // The one main window: made, opened and started when none exists.
     static mainWND* open();
+    // Starts decoding the pictures the window shows first on another thread; the window's
+    // controls take them from there. Called early at start, and again (at no cost) as they are made.
+    static void readFirstPicturesAhead();
     static mainWND* existing();
     void Event_Open();
     // Runs once the window is built and open: position, then polling or not.
