@@ -90,10 +90,14 @@ mainWND* mainWND::open()
         w->show();
         w->Constructor();
         // The network look-up put off at start (AddMenuHandlers), made once the window is on
-        // screen so that the Help menu finds the answer ready.
+        // screen so that the Help menu finds the answer ready; so is the hidden matrix list,
+        // ready before the user turns to it.
         App::onceOnScreen([window = QPointer<mainWND>(w)] {
-            if (window && window->networkConnected)
+            if (!window)
+                return;
+            if (window->networkConnected)
                 window->networkConnected();
+            window->matrixLB.get();
         });
     }
     return theWindow();

@@ -135,7 +135,6 @@ void mainWND::openControls()
     for (int i : {0, 1})
         epPU_Open(i);
     midiNumberPU_Open();
-    matrixLB_Open();
     refFilePU_Open();
     notePU_Open();
     pcPU_Open(0);

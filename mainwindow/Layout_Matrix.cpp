@@ -17,7 +17,13 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <optional>
+#include <utility>
+
 namespace {
+
+// The list's top edge, which hides the lower part of the heading boxes above it.
+constexpr int kListTop = 39;
 
 // Rows the style leaves free above a group frame it draws (room for a caption over it).
 int styleTopMargin(const QStyleOptionFrame& frame, const QWidget* box)
@@ -82,7 +88,6 @@ void mainWND::buildMatrixPage()
         {10, "Expression Pedal A", {578, 17, 128, 44}},
         {11, "Expression Pedal B", {720, 17, 128, 44}},
     }};
-    constexpr int kListTop = 39;
     for (const Group& g : kGroups) {
         QGroupBox* box = layout::makeGroupBox(page, g.index, QString::fromLatin1(g.caption), g.place);
         footBoardGB[g.index] = box;
@@ -93,10 +98,35 @@ void mainWND::buildMatrixPage()
         });
     }
 
+    // The list is made when first used: on showing this page, once the window is on screen, or
+    // when code reaches for it before.
+    matrixLB.buildWith([this] { buildMatrixList(); });
+    matrixHeaderBlock.buildWith([this] { buildMatrixList(); });
+    connect(PagePanel1, &QStackedWidget::currentChanged, this, [this](int index) {
+        if (index == 1)
+            matrixLB.get();
+    });
+
+    // Over the switch columns, shown while a dump says the switch latches.
+    for (int i : {16, 17}) {
+        QLabel* l = layout::makeLabel(page, layout::memberName("StaticText1", i), {i == 16 ? 385 : 528, 23, 41, 20},
+                                      QStringLiteral("Latch"), Qt::AlignHCenter, 11, true);
+        QPalette palette = l->palette();
+        palette.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
+        l->setPalette(palette);
+        l->setAutoFillBackground(true);
+        l->hide();
+        StaticText1[i] = l;
+    }
+}
+
+void mainWND::buildMatrixList()
+{
+    QWidget* page = PagePanel1->widget(1);
     const QStringList headings = QStringLiteral("BK - #\tPC1\tPC2\tPC3\tPC4\tPC5\tCC\tValue\tSW 1\tCC\tValue\tSW 2\t"
                                                 "CC\tMin\tMax\tCC\tMin\tMax\tNOTE")
                                      .split(QLatin1Char('\t'));
-    matrixLB = layout::makeList(page, QStringLiteral("matrixLB"), {5, kListTop, 925, 450}, headings);
+    matrixLB.set(layout::makeList(page, QStringLiteral("matrixLB"), {5, kListTop, 925, 450}, headings));
     // No widths set: the columns share the list's inner width equally.
     matrixLB->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     matrixLB->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -123,7 +153,7 @@ void mainWND::buildMatrixPage()
         return false;
     });
 
-    matrixHeaderBlock = new Canvas(matrixLB);
+    matrixHeaderBlock.set(new Canvas(matrixLB));
     matrixHeaderBlock->setObjectName(QStringLiteral("matrixHeaderBlock"));
     layout::place(matrixHeaderBlock, 5, 39, 919, 18);
     layout::hookEvents(matrixHeaderBlock, [this](QEvent* e) {
@@ -134,17 +164,18 @@ void mainWND::buildMatrixPage()
         return false;
     });
 
-    // Over the switch columns, shown while a dump says the switch latches.
-    for (int i : {16, 17}) {
-        QLabel* l = layout::makeLabel(page, layout::memberName("StaticText1", i), {i == 16 ? 385 : 528, 23, 41, 20},
-                                      QStringLiteral("Latch"), Qt::AlignHCenter, 11, true);
-        QPalette palette = l->palette();
-        palette.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
-        l->setPalette(palette);
-        l->setAutoFillBackground(true);
-        l->hide();
-        StaticText1[i] = l;
-    }
+    // Made after the rest of the page, it still lies where it would had it been made with it: over
+    // the heading boxes, under the "Latch" labels and buttons, and in its place when tabbing (after
+    // the last control before it that takes the focus).
+    matrixLB->stackUnder(StaticText1[16]);
+    QWidget* before = footBoardGB[11];
+    while (before != this && !(before->focusPolicy() & Qt::TabFocus))
+        before = before->previousInFocusChain();
+    setTabOrder(before, matrixLB);
+    matrixLB->show();
+    matrixLB_Open();
+    if (const std::optional<std::pair<int, int>> rows = std::exchange(matrixRowsToBuild, std::nullopt))
+        buildDefaultMatrixList(rows->first, rows->second, true);
 }
 
 void mainWND::buildNoteButton()

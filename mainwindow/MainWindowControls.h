@@ -8,6 +8,7 @@
 // member 4: that slot stays null. Every other member of every array exists once built.
 
 #include "floorboard/invertSlider.h"
+#include "mainwindow/BuiltOnFirstUse.h"
 #include "mainwindow/ArrowGlyph.h"
 #include "mainwindow/Canvas.h"
 #include "mainwindow/ProgressWheel.h"
@@ -80,8 +81,9 @@ struct MainWindowControls {
     std::array<Canvas*, 2> notesHeaderCanvas{};
 
     // ---- Matrix page
-    QTableWidget* matrixLB = nullptr;
-    Canvas* matrixHeaderBlock = nullptr;
+    // The list and the canvas over its headings are made on first use: the page is hidden at start.
+    BuiltOnFirstUse<QTableWidget> matrixLB;
+    BuiltOnFirstUse<Canvas> matrixHeaderBlock;
     QPushButton* noteBTN = nullptr;
     std::array<QToolButton*, 3> baseBTN{};   // note column as names, decimal, hexadecimal
 

@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <optional>
+#include <utility>
 #include <QByteArray>
 #include <QList>
 #include <array>
@@ -133,6 +134,8 @@ private:
     void buildValuePopups();
     void buildNoteAndReferenceGroups();
     void buildMatrixPage();
+    // The matrix list and the canvas over its headings, on their first use.
+    void buildMatrixList();
     void buildEnableBoxesAndSwitches();
     void buildPedalAndNoteControls();
     void buildNoteButton();
@@ -457,6 +460,8 @@ public:
     // leaves them to it and only asks for them to be shown.
     bool opening = false;
     bool showDefaultsOnceOpen = false;
+    // The rows of a rebuild asked for while the window opened, made with the matrix list.
+    std::optional<std::pair<int, int>> matrixRowsToBuild;
 
 private:
     // False while filling controls; with no preset current it also puts the editor back to

@@ -62,6 +62,16 @@ int mainWND::matrixRowPreset(int row) const
 
 void mainWND::buildDefaultMatrixList(int first, int last, bool rebuild)
 {
+    // While the window opens, its list is not made yet: a rebuild is kept for when it is (its rows
+    // then come from the memory as it stands), and until one is kept there is no row to change.
+    if (opening && !matrixLB.built()) {
+        if (rebuild) {
+            matrixRowsToBuild = std::make_pair(first, last);
+            return;
+        }
+        if (!matrixRowsToBuild)
+            return;
+    }
     if (rebuild) {
         matrixLB->setRowCount(0);
     } else if (first == last) {

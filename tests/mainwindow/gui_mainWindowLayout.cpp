@@ -244,6 +244,32 @@ TEST_F(MainWindowLayout, StatusStripShowsTheLinkStateUntilASendTurnsItsPage)
     EXPECT_FALSE(w->ProgressBar1->isVisible());
 }
 
+// The matrix list is made when its page is first shown, after the rest of the window: it must
+// still lie over the heading boxes and under the "Latch" labels, and come in its place when tabbing.
+TEST_F(MainWindowLayout, TheMatrixListMadeLaterLiesAndTabsWhereItsPageHasIt)
+{
+    EXPECT_FALSE(w->matrixLB.built()) << "the hidden page's list is made when first used";
+    w->PagePanel1->setCurrentIndex(1);
+    ASSERT_TRUE(w->matrixLB.built());
+    QTableWidget* list = w->matrixLB;
+    EXPECT_TRUE(list->isVisible());
+    const QObjectList stack = w->PagePanel1->widget(1)->children();
+    EXPECT_LT(stack.indexOf(w->footBoardGB[11]), stack.indexOf(list));
+    EXPECT_LT(stack.indexOf(list), stack.indexOf(w->StaticText1[16]));
+    // Made with the page, the list came right after the last heading box in the focus chain; no
+    // control that takes Tab may lie between the two now, whichever comes first.
+    auto reaches = [list](QWidget* from, QWidget* to) {
+        for (QWidget* x = from->nextInFocusChain(); x != from; x = x->nextInFocusChain()) {
+            if (x == to)
+                return true;
+            if ((x->focusPolicy() & Qt::TabFocus) && x != list && !list->isAncestorOf(x))
+                return false;
+        }
+        return false;
+    };
+    EXPECT_TRUE(reaches(w->footBoardGB[11], list) || reaches(list, w->footBoardGB[11]));
+}
+
 TEST_F(MainWindowLayout, HeadingClicksReachTheBlockingCanvasesAndDragsPassTheHighlight)
 {
     w->PagePanel1->setCurrentIndex(1);
@@ -330,7 +356,7 @@ TEST_F(MainWindowLayout, ListsCarryTheirHeadings)
                                                     "CC\tMin\tMax\tCC\tMin\tMax\tNOTE"));
     EXPECT_EQ(headings(w->notesLB), QStringLiteral("BK - #\tDetails"));
     EXPECT_EQ(headings(w->referenceLB), QStringLiteral("CC\tRemark\tMin\tMax"));
-    for (const QTableWidget* list : {w->matrixLB, w->notesLB, w->referenceLB})
+    for (const QTableWidget* list : {w->matrixLB.get(), w->notesLB, w->referenceLB})
         EXPECT_EQ(list->rowCount(), 0);
 
     const std::array<int, 4> referenceWidths{35, 191, 40, 40};

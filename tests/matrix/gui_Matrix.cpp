@@ -2,13 +2,17 @@
 // the note column's displays and the painting of a selected row.
 
 #include "app/GLOBAL_VARS.h"
+#include "device/PresetRecord.h"
+#include "matrix/MatrixCells.h"
 #include "tests/support/TableCell.h"
 #include "tests/support/VornHarness.h"
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -36,6 +40,25 @@ struct Matrix : testing::Test {
 };
 
 } // namespace
+
+// The list is made after the window is first on screen, from the presets as they stand, in the
+// state the opening left it: every row, no mark, none selected, at the top.
+TEST_F(Matrix, TheListMadeOnceTheWindowIsOnScreenHoldsWhatTheOpeningLoaded)
+{
+    EXPECT_FALSE(w->matrixLB.built()) << "made before the window was on screen";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return w->matrixLB.built(); })) << "never made once on screen";
+    ASSERT_EQ(w->matrixLB->rowCount(), 100);
+    const MatrixCells::Bases bases{GLOBAL_VARS::gPortNumberPC, GLOBAL_VARS::gPortNumberCC, GLOBAL_VARS::gPortNumberEXP};
+    for (const int row : {0, 47, 99}) {
+        SCOPED_TRACE(row);
+        const auto cells = MatrixCells::cells(PresetRecord::record(row).data(), bases);
+        for (int c = 1; c < MatrixCells::kNoteColumn; ++c)
+            EXPECT_EQ(text(w, row, c), cells[static_cast<std::size_t>(c)].text) << "column " << c;
+    }
+    EXPECT_EQ(markedRows(w), 0);
+    EXPECT_TRUE(w->matrixLB->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(w->matrixLB->verticalScrollBar()->value(), 0);
+}
 
 TEST_F(Matrix, FullRebuildLeavesNoMarkAndNoSelection)
 {
