@@ -19,6 +19,7 @@
 //
 // Event-loop thread only.
 
+#include "device/LinkStatus.h"
 #include "platform/MidiService.h"
 
 #include <QByteArray>
@@ -67,7 +68,7 @@ public:
     // handed over and the wait for its wire time.
     enum class Send { Idle, Sending, Pausing, Draining };
     // Lamp colours of the status strip.
-    enum class Lamp { None, Green, Red };
+    using Lamp = LinkStatus::Lamp;
 
     Run run() const { return m_run; }
     Send send() const { return m_send; }

@@ -12,6 +12,12 @@
 
 namespace LinkStatus {
 
+inline const QString kGone = QStringLiteral("MIDI interface gone");
+inline const QString kNoSources = QStringLiteral("No MIDI sources found");
+inline const QString kBack = QStringLiteral("MIDI interface back");
+inline const QString kFound = QStringLiteral("MIDI interface found");
+inline const QString kPolling = QStringLiteral("Polling MIDI devices...");
+
 enum class Lamp { None, Green, Red };
 
 // What the MIDI service allows: nothing (no client), output only (the input port could not be
@@ -37,7 +43,7 @@ enum class Activity {
 // What the unit's side last told: the words the link (or the window, for a new search or the
 // ports) put in the strip, the lamp that went with them, and whether the last search found it.
 struct Unit {
-    QString words = QStringLiteral("Polling MIDI devices...");
+    QString words = kPolling;
     Lamp lamp = Lamp::None;
     bool answered = true;
 };
@@ -64,11 +70,5 @@ Shown decide(const Ports& ports, Activity activity, const Unit& unit);
 // went; empty when there is nothing to tell (a gone interface is said by decide()). `portsMoved`: the ports in use are other endpoints than before;
 // `choiceKept`: the chosen ports' names are the ones chosen before.
 QString news(const Ports& before, const Ports& after, bool portsMoved, bool choiceKept);
-
-inline const QString kGone = QStringLiteral("MIDI interface gone");
-inline const QString kNoSources = QStringLiteral("No MIDI sources found");
-inline const QString kBack = QStringLiteral("MIDI interface back");
-inline const QString kFound = QStringLiteral("MIDI interface found");
-inline const QString kPolling = QStringLiteral("Polling MIDI devices...");
 
 } // namespace LinkStatus

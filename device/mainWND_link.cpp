@@ -41,13 +41,7 @@ void mainWND::wireLink()
 
     // What the link says of the unit is shown as the ports allow.
     connect(link, &DeviceLink::statusText, this, &mainWND::setLinkWords);
-    connect(link, &DeviceLink::lampChanged, this, [this](DeviceLink::Lamp lamp) {
-        switch (lamp) {
-        case DeviceLink::Lamp::None: setPowerLamp(PowerLamp::None); break;
-        case DeviceLink::Lamp::Green: setPowerLamp(PowerLamp::Green); break;
-        case DeviceLink::Lamp::Red: setPowerLamp(PowerLamp::Red); break;
-        }
-    });
+    connect(link, &DeviceLink::lampChanged, this, &mainWND::setPowerLamp);
     connect(link, &DeviceLink::wheelShown, this, &mainWND::showProgressWheel);
     connect(link, &DeviceLink::pollingShown, this, [this](int maximum) {
         introWND* w = introWND::shared(this);
