@@ -6,12 +6,26 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 int print(std::FILE* stream, const QString& text, int status)
 {
     std::fputs(text.toLocal8Bit().constData(), stream);
     return status;
+}
+
+// The exit status of a choice answered by printing (help, version, a mistake); nothing otherwise.
+std::optional<int> printed(const CommandLine::Choice& choice)
+{
+    switch (choice.action) {
+    case CommandLine::Action::Help: return print(stdout, CommandLine::usage(), 0);
+    case CommandLine::Action::Version: return print(stdout, CommandLine::version(), 0);
+    case CommandLine::Action::Mistake: return print(stderr, choice.mistake, CommandLine::kMistakeStatus);
+    case CommandLine::Action::CheckData:
+    case CommandLine::Action::Run: break;
+    }
+    return std::nullopt;
 }
 } // namespace
 
@@ -23,30 +37,23 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         given << QString::fromLocal8Bit(argv[i]);
     const CommandLine::Choice early = CommandLine::parse(CommandLine::withoutQtOptions(given));
-    switch (early.action) {
-    case CommandLine::Action::Help: return print(stdout, CommandLine::usage(), 0);
-    case CommandLine::Action::Version: return print(stdout, CommandLine::version(), 0);
-    case CommandLine::Action::Mistake: return print(stderr, early.mistake, CommandLine::kMistakeStatus);
-    case CommandLine::Action::CheckData: {
+    if (const std::optional<int> status = printed(early))
+        return *status;
+    if (early.action == CommandLine::Action::CheckData) {
         // Only looks at the bundled files and says what it found, so an install can be checked;
         // the application object only tells it where the program lies.
         QCoreApplication core(argc, argv);
         return DataCheck::run();
-    }
-    case CommandLine::Action::Run: break;
     }
 
     App app(argc, argv);
     // What is left once Qt has taken its own options: one that it did not take after all (an X11
     // option on another platform) is judged as Vorn's.
     const CommandLine::Choice choice = CommandLine::parse(App::arguments().mid(1));
-    switch (choice.action) {
-    case CommandLine::Action::Help: return print(stdout, CommandLine::usage(), 0);
-    case CommandLine::Action::Version: return print(stdout, CommandLine::version(), 0);
-    case CommandLine::Action::Mistake: return print(stderr, choice.mistake, CommandLine::kMistakeStatus);
-    case CommandLine::Action::CheckData: return DataCheck::run();
-    case CommandLine::Action::Run: break;
-    }
+    if (const std::optional<int> status = printed(choice))
+        return *status;
+    if (choice.action == CommandLine::Action::CheckData)
+        return DataCheck::run();
     // Decoded while the data folders are set up and the window is made.
     mainWND::readFirstPicturesAhead();
     app.Event_Open();
