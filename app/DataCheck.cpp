@@ -37,10 +37,11 @@ QString faultOf(QString why)
 QString sizeText(const QSize& size) { return QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()); }
 
 // A picture of the given size: decoded whole, or (at start) only its header read. The format is
-// named by the file's extension, so no image plugin is asked to guess it from the bytes.
+// named by the file's extension, and no image plugin is loaded to guess it from the bytes.
 std::optional<QString> pictureFault(QFile& file, const QString& path, const QSize& drawn, bool decode)
 {
     QImageReader reader(&file, QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
     QSize size;
     if (decode) {
         const QImage image = reader.read();
