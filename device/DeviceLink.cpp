@@ -570,7 +570,7 @@ void DeviceLink::awaitWire()
         return;
     }
     // Handed over is not yet sent: the interface may still lose what it holds.
-    const std::int64_t ahead = usable() ? midi().bytesAheadOfWire() : 0;
+    const std::int64_t ahead = aheadOfWire();
     if (ahead <= 0) {
         finishJob(MidiError::NoError);
         return;
@@ -656,15 +656,16 @@ void DeviceLink::markUnplugged()
     // Only the send's own blocks go on the wire once it started.
     const int handed = job.handedOver + (m_onWire && job.started ? m_onWire->handedOver : 0);
     // The wire carries bytes in order: what is still ahead of it is the last handed over.
-    const int ahead = usable() ? midi().bytesAheadOfWire() : 0;
+    const int ahead = aheadOfWire();
     job.bytesOut = std::max(0, handed - ahead);
 }
+
+int DeviceLink::aheadOfWire() const { return usable() ? midi().bytesAheadOfWire() : 0; }
 
 bool DeviceLink::allLeftOnWire() const
 {
     const Job& job = *m_job;
-    // Only the send's own blocks go on the wire once it started.
-    return job.next >= job.blocks.size() && !m_onWire && (usable() ? midi().bytesAheadOfWire() : 0) <= 0;
+    return job.next >= job.blocks.size() && !m_onWire && aheadOfWire() <= 0;
 }
 
 void DeviceLink::endLostSend()

@@ -256,6 +256,8 @@ private:
     void markUnplugged();
     // Every block was handed over and its wire time has passed.
     bool allLeftOnWire() const;
+    // Bytes handed to the service whose wire time has not passed; none without a usable service.
+    int aheadOfWire() const;
     // The send's destination went: done when every byte had left on the wire by then, else an
     // unplug during the send, ended now or when the block on the wire is let go.
     void endLostSend();
