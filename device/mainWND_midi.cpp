@@ -104,7 +104,6 @@ void mainWND::showNoMidi()
 {
     // Nothing will poll, so the strip must not keep saying "Polling MIDI devices...".
     setLinkWords(LinkStatus::kNoSources);
-    BUTSymMode->setEnabled(false);
     if (opening) {
         showDefaultsOnceOpen = true;
         return;
