@@ -18,6 +18,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <thread>
 #include <utility>
@@ -48,6 +49,13 @@ protected:
 private:
     std::function<void()> work_;
 };
+
+// The start's file work (Event_Open), until the window takes its answer.
+std::future<QStringList>& startWork()
+{
+    static std::future<QStringList> work;
+    return work;
+}
 
 std::thread& fontSettingsReader()
 {
@@ -105,12 +113,26 @@ void App::giveWindowIconOnceOnScreen()
 void App::Event_Open()
 {
     GLOBAL_VARS::gFoundFCB1010 = false;
-    // Reported once, at start, in one box; what failed is tried again at the next start.
-    QStringList problems = GLOBAL_VARS::gSetupSupportFolders();
-    // A damaged install is named rather than shown as made-up presets or empty buttons.
-    if (const QString damaged = DataCheck::startMessage(DataCheck::checkAtStart(Paths::resourcesFolder()));
-        !damaged.isEmpty())
-        problems << damaged;
+    // Setting up the data folders (each seeded list is synced to disk) and checking the bundled
+    // files only touch files: they run on a thread of their own while the window is built, and the
+    // window waits for them before it reads the folders (finishOpen). The program's folder is
+    // looked up here, as Qt caches it on first use.
+    const QString resources = Paths::resourcesFolder();
+    startWork() = std::async(std::launch::async, [resources] {
+        // Reported once, at start, in one box; what failed is tried again at the next start.
+        QStringList problems = GLOBAL_VARS::gSetupSupportFolders();
+        // A damaged install is named rather than shown as made-up presets or empty buttons.
+        if (const QString damaged = DataCheck::startMessage(DataCheck::checkAtStart(resources)); !damaged.isEmpty())
+            problems << damaged;
+        return problems;
+    });
+}
+
+void App::finishOpen()
+{
+    if (!startWork().valid())
+        return;
+    const QStringList problems = startWork().get();
     if (!problems.isEmpty())
         UI::message(nullptr, problems.join(QLatin1Char('\n')));
 }

@@ -10,8 +10,12 @@ class App : public QApplication {
     Q_OBJECT
 public:
     App(int& argc, char** argv);
-    // Runs before the main window is made: the data-folder tree and its reference lists.
+    // Runs before the main window is made: starts setting up the data-folder tree with its
+    // reference lists and checking the bundled files, which go on while the window is built.
     void Event_Open();
+    // Waits for that work and names in one box what failed; the window calls it before it reads
+    // the data folders. Does nothing when no start is under way.
+    static void finishOpen();
     // The window icon is given once a window is first on screen, so no icon file is read before;
     // the constructor arranges it.
     static void giveWindowIconOnceOnScreen();

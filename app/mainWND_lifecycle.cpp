@@ -105,6 +105,8 @@ mainWND* mainWND::open()
 
 void mainWND::Event_Open()
 {
+    // The data folders and their lists are ready from here on.
+    App::finishOpen();
     opening = true;
     showDefaultsOnceOpen = false;
     GLOBAL_VARS::gNotesFileName = QStringLiteral("Untitled");

@@ -22,10 +22,14 @@
 TEST(Lifecycle, FirstStartShowsTheDefaultDataAndPolls)
 {
     VornHarness h;
-    static_cast<App*>(qApp)->Event_Open(); // the data-folder tree, before the window
+    // The data-folder tree is made while the window is built; the window waits for it before it
+    // lists the reference lists seeded there.
+    static_cast<App*>(qApp)->Event_Open();
+    auto* w = h.open();
     EXPECT_TRUE(QDir(DataFolders::folder(DataFolders::kComments)).exists());
     EXPECT_TRUE(h.ui.boxes.empty()) << "a whole install brings no message";
-    auto* w = h.open();
+    for (const DataFolders::BuiltInList& list : DataFolders::kBuiltInLists)
+        EXPECT_GE(w->refFilePU->findText(QString::fromUtf8(list.fileName)), 0) << list.fileName;
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Vorn - Untitled[*]"));
     EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
     EXPECT_EQ(w->pcPU[0]->itemText(0), QStringLiteral("1"));  // programs from 1
@@ -57,14 +61,15 @@ TEST(Lifecycle, ADamagedInstallIsNamedAtStartAndMakesUpNoPresets)
     ASSERT_TRUE(QFile::remove(picture));
     Paths::setResourcesFolderOverride(data.path());
 
+    // Checked while the window is built, and named in one box once it is.
     static_cast<App*>(qApp)->Event_Open();
+    auto* w = h.open();
     ASSERT_EQ(h.ui.boxes.size(), 1u);
     const QString text = h.ui.boxes[0].text;
     EXPECT_TRUE(text.contains(image + QStringLiteral(" is damaged: 100 bytes, not 1600"))) << text.toStdString();
     EXPECT_TRUE(text.contains(picture + QStringLiteral(" is missing"))) << text.toStdString();
     EXPECT_EQ(text.count(QLatin1Char('\n')), 3) << "a line for each file: " << text.toStdString();
 
-    auto* w = h.open();
     for (int p = 0; p < 100; ++p)
         ASSERT_EQ(presetRecord(p), PresetRecord::kAllOff) << "preset " << p;
     EXPECT_EQ(cellAt(w->matrixLB, 7, 1)->text(), cellAt(w->matrixLB, 98, 1)->text());

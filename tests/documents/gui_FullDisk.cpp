@@ -133,6 +133,7 @@ TEST(FullDisk, ReferenceListsSeededAtStartAreReportedNotFatal)
         FileSizeLimit limit(16);
         ASSERT_TRUE(limit.set());
         app->Event_Open();
+        App::finishOpen(); // as the window does before it reads the folders
     }
     ASSERT_EQ(h.ui.boxes.size(), 1u) << "the problems of the start are said in one box";
     EXPECT_TRUE(h.ui.boxes[0].text.startsWith(QStringLiteral("Unable to save "))) << h.ui.boxes[0].text.toStdString();
