@@ -7,7 +7,9 @@
 // starts its own Xvfb, then takes turns with the bare window, the real program (bin/vorn beside
 // this benchmark) and the main window on the virtual MIDI network, each run in a fresh home folder
 // as a new user starts, and times each from starting the process to the server's MapNotify of its
-// first window, watched from this process's own X connection. The counters give the medians and
+// first window, watched from this process's own X connection. The children find a session bus as
+// in a desktop session (this process's own, or a dbus-daemon started for the run; session_bus
+// says whether they had one). The counters give the medians and
 // their ratios to the bare window; text_ms is the bare window with one label and one popup, the
 // least any window with words in it costs. Without Xvfb (Debian package xvfb) or without libxcb at build
 // time it is skipped with a message; the offscreen pair below still runs.
@@ -137,15 +139,75 @@ double now()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The environment of a child on the X server: the display, Qt's X platform, and for the real
-// program a home of its own, so every run starts as a new user does.
+// The session bus the children find, as in a desktop session: without one, Qt's accessibility
+// bridge makes the first widgets wait while the D-Bus library tries to start a bus of its own.
+// The bench's own bus when it has one; else a dbus-daemon for this run (Debian package
+// dbus-daemon); else none, and the figures include that wait.
+class SessionBus {
+public:
+    SessionBus() = default;
+    SessionBus(const SessionBus&) = delete;
+    SessionBus& operator=(const SessionBus&) = delete;
+    ~SessionBus()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // Empty when the children have a bus; else why they do not.
+    std::string start()
+    {
+        if (const char* given = std::getenv("DBUS_SESSION_BUS_ADDRESS"); given && *given) {
+            address_ = given;
+            return {};
+        }
+        int ready[2];
+        if (pipe(ready) != 0)
+            return "no pipe for dbus-daemon";
+        const std::string fd = std::to_string(ready[1]);
+        const std::string print = "--print-address=" + fd;
+        char* args[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>("--session"),
+                        const_cast<char*>("--nofork"), const_cast<char*>(print.c_str()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, ready[0]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, args, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(ready[1]);
+        if (spawned != 0) {
+            close(ready[0]);
+            pid_ = 0;
+            return std::string("dbus-daemon cannot be started (") + std::strerror(spawned)
+                   + "); it is in Debian's package dbus-daemon";
+        }
+        // The daemon writes its address once it takes connections.
+        pollfd p{ready[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&p, 1, 10000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n')
+            address_ += c;
+        close(ready[0]);
+        return address_.empty() ? "dbus-daemon started but gave no address within 10 s" : std::string();
+    }
+
+    const std::string& address() const { return address_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string address_;
+};
+
+// The environment of a child on the X server: the display, Qt's X platform, the session bus, and
+// for the real program a home of its own, so every run starts as a new user does.
 class ChildEnvironment {
 public:
-    ChildEnvironment(const std::string& display, const std::string& home)
+    ChildEnvironment(const std::string& display, const std::string& bus, const std::string& home)
     {
         static constexpr std::string_view replaced[] = {"DISPLAY=", "QT_QPA_PLATFORM=", "HOME=", "XDG_CONFIG_HOME=",
                                                         "XDG_DATA_HOME=", "XDG_CACHE_HOME=", "XDG_STATE_HOME=",
-                                                        "WAYLAND_DISPLAY="};
+                                                        "WAYLAND_DISPLAY=", "DBUS_SESSION_BUS_ADDRESS="};
         for (char** e = environ; *e; ++e) {
             const std::string_view entry(*e);
             if (std::none_of(std::begin(replaced), std::end(replaced), [&](std::string_view r) { return entry.starts_with(r); }))
@@ -153,6 +215,8 @@ public:
         }
         texts_.push_back("DISPLAY=" + display);
         texts_.emplace_back("QT_QPA_PLATFORM=xcb");
+        if (!bus.empty())
+            texts_.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus);
         texts_.push_back("HOME=" + home);
         for (std::string& t : texts_)
             pointers_.push_back(t.data());
@@ -226,6 +290,8 @@ public:
     }
 
     const std::string& display() const { return display_; }
+    void setSessionBus(std::string address) { bus_ = std::move(address); }
+    bool hasSessionBus() const { return !bus_.empty(); }
 
     // Starts the program with the arguments and returns the seconds until the server maps its first
     // window; nothing when it ends or shows nothing within 20 s.
@@ -233,7 +299,7 @@ public:
     {
         drainEvents();
         QTemporaryDir home;
-        ChildEnvironment environment(display_, home.path().toStdString());
+        ChildEnvironment environment(display_, bus_, home.path().toStdString());
         std::vector<char*> args;
         for (std::string& a : arguments)
             args.push_back(a.data());
@@ -281,6 +347,7 @@ private:
 
     pid_t pid_ = 0;
     std::string display_;
+    std::string bus_;
     xcb_connection_t* connection_ = nullptr;
 };
 
@@ -344,6 +411,7 @@ void BM_FirstMapUnderX(benchmark::State& state)
     const double text = median(times[kText]) * 1e3;
     state.counters["text_ms"] = text;
     state.counters["text_per_bare"] = text / bare;
+    state.counters["session_bus"] = xServer->hasSessionBus() ? 1 : 0;
 }
 
 #endif
@@ -367,8 +435,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
 #ifdef VORN_BENCH_XCB
     XServer server;
+    SessionBus bus;
     if (const std::string why = server.start(); why.empty()) {
         xServer = &server;
+        if (const std::string noBus = bus.start(); noBus.empty())
+            server.setSessionBus(bus.address());
+        else
+            std::fprintf(stderr, "BM_FirstMapUnderX runs without a session bus: %s.\n", noBus.c_str());
         benchmark::RegisterBenchmark("BM_FirstMapUnderX", BM_FirstMapUnderX)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
