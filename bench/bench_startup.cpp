@@ -139,16 +139,14 @@ double now()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The session bus the children find, as in a desktop session: without one, Qt's accessibility
-// bridge makes the first widgets wait while the D-Bus library tries to start a bus of its own.
-// The bench's own bus when it has one; else a dbus-daemon for this run (Debian package
-// dbus-daemon); else none, and the figures include that wait.
-class SessionBus {
+// A server of this run's own that writes one line (its display number, its address) on a pipe
+// once it takes connections; "{fd}" in an argument stands for the pipe's number. Ended with the run.
+class Server {
 public:
-    SessionBus() = default;
-    SessionBus(const SessionBus&) = delete;
-    SessionBus& operator=(const SessionBus&) = delete;
-    ~SessionBus()
+    Server() = default;
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+    ~Server()
     {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
@@ -156,6 +154,58 @@ public:
         }
     }
 
+    // The line the server wrote; empty, with why in `why`, when it could not be started or wrote
+    // nothing within 10 s.
+    std::string start(std::vector<std::string> arguments, const char* package, std::string& why)
+    {
+        const std::string& program = arguments.front();
+        int ready[2];
+        if (pipe(ready) != 0) {
+            why = "no pipe for " + program;
+            return {};
+        }
+        std::vector<char*> args;
+        for (std::string& a : arguments) {
+            if (const std::size_t at = a.find("{fd}"); at != std::string::npos)
+                a.replace(at, 4, std::to_string(ready[1]));
+            args.push_back(a.data());
+        }
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, ready[0]);
+        // Its chatter is not ours to show.
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(ready[1]);
+        if (spawned != 0) {
+            close(ready[0]);
+            pid_ = 0;
+            why = program + " cannot be started (" + std::strerror(spawned) + "); it is in Debian's package " + package;
+            return {};
+        }
+        std::string line;
+        pollfd p{ready[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&p, 1, 10000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        close(ready[0]);
+        if (line.empty())
+            why = program + " started but wrote nothing within 10 s";
+        return line;
+    }
+
+private:
+    pid_t pid_ = 0;
+};
+
+// The session bus the children find, as in a desktop session: without one, Qt's accessibility
+// bridge makes the first widgets wait while the D-Bus library tries to start a bus of its own.
+// The bench's own bus when it has one; else a dbus-daemon for this run; else none, and the figures
+// include that wait.
+class SessionBus {
+public:
     // Empty when the children have a bus; else why they do not.
     std::string start()
     {
@@ -163,39 +213,15 @@ public:
             address_ = given;
             return {};
         }
-        int ready[2];
-        if (pipe(ready) != 0)
-            return "no pipe for dbus-daemon";
-        const std::string fd = std::to_string(ready[1]);
-        const std::string print = "--print-address=" + fd;
-        char* args[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>("--session"),
-                        const_cast<char*>("--nofork"), const_cast<char*>(print.c_str()), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, ready[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, args, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(ready[1]);
-        if (spawned != 0) {
-            close(ready[0]);
-            pid_ = 0;
-            return std::string("dbus-daemon cannot be started (") + std::strerror(spawned)
-                   + "); it is in Debian's package dbus-daemon";
-        }
-        // The daemon writes its address once it takes connections.
-        pollfd p{ready[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&p, 1, 10000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n')
-            address_ += c;
-        close(ready[0]);
-        return address_.empty() ? "dbus-daemon started but gave no address within 10 s" : std::string();
+        std::string why;
+        address_ = daemon_.start({"dbus-daemon", "--session", "--nofork", "--print-address={fd}"}, "dbus-daemon", why);
+        return why;
     }
 
     const std::string& address() const { return address_; }
 
 private:
-    pid_t pid_ = 0;
+    Server daemon_;
     std::string address_;
 };
 
@@ -239,44 +265,17 @@ public:
     {
         if (connection_)
             xcb_disconnect(connection_);
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
     }
 
     // Empty when the server runs and answers; else why it does not.
     std::string start()
     {
-        int ready[2];
-        if (pipe(ready) != 0)
-            return "no pipe for Xvfb";
-        const std::string fd = std::to_string(ready[1]);
-        char* args[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>(fd.c_str()),
-                        const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), const_cast<char*>("-screen"),
-                        const_cast<char*>("0"), const_cast<char*>("1280x1024x24"), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, ready[0]);
-        // Its chatter about fonts and extensions is not ours to show.
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, args, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(ready[1]);
-        if (spawned != 0) {
-            close(ready[0]);
-            pid_ = 0;
-            return std::string("Xvfb cannot be started (") + std::strerror(spawned) + "); it is in Debian's package xvfb";
-        }
+        std::string why;
         // Xvfb writes its display number once it takes connections.
-        std::string number;
-        pollfd p{ready[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&p, 1, 10000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(ready[0]);
+        const std::string number = xvfb_.start(
+            {"Xvfb", "-displayfd", "{fd}", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, "xvfb", why);
         if (number.empty())
-            return "Xvfb started but gave no display number within 10 s";
+            return why;
         display_ = ":" + number;
         connection_ = xcb_connect(display_.c_str(), nullptr);
         if (xcb_connection_has_error(connection_))
@@ -345,7 +344,7 @@ private:
             free(event);
     }
 
-    pid_t pid_ = 0;
+    Server xvfb_;
     std::string display_;
     std::string bus_;
     xcb_connection_t* connection_ = nullptr;
