@@ -4,7 +4,7 @@
 // A choice is the row text (model ":" name, with " #2" and so on for a second port of the same
 // name) of a port chosen in the Preferences, saved by an earlier run, or taken as the default:
 // the first port that is not ALSA's own "Midi Through". While the chosen port is missing it is
-// kept, and nothing is sent to another port in its place. "Midi Through" taken only because it
+// kept, and no other port is sent to or listened to in its place. "Midi Through" taken only because it
 // is the only port is no choice: the first interface that appears later takes its place, as it
 // would have at a start.
 

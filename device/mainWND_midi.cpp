@@ -205,8 +205,10 @@ void mainWND::listDestinations()
 
 void mainWND::setMidiSelectINDefault()
 {
-    // The chosen source, or a stand-in while it is missing: input from it does no harm.
-    midiInPortPU->setCurrentIndex(inChoice.pick(rowsOf(midiInPortPU)).row);
+    // No stand-in for the input either: a dump or a program change from another port would be
+    // taken as the unit's. While the chosen source is missing the input listens to nothing.
+    const PortChoice::Pick pick = inChoice.pick(rowsOf(midiInPortPU));
+    midiInPortPU->setCurrentIndex(pick.present ? pick.row : -1);
 }
 
 void mainWND::setMidiSelectOUTDefault()

@@ -2,7 +2,7 @@
 // ports found again by name (an interface plugged back in may have a new client number) and
 // connected. One plugged back under its old number before the lists were read is known by its
 // exit announcements, and is back as much as one that came with a new number. While the chosen
-// interface is away nothing talks to the unit: no other port stands in for the output.
+// interface is away nothing talks to the unit: no other port stands in for the output or the input.
 //
 // And the one place that shows what the ports, the link and the unit allow: the status strip,
 // the power lamp, Receive, Send, Sync and Sim, as LinkStatus decides them.

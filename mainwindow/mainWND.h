@@ -215,7 +215,7 @@ public:
     PortChoice inChoice;
     PortChoice outChoice;
     // The lists built afresh from the service, the chosen rows selected; the input connected to
-    // its row (a stand-in while the chosen source is missing), currentDest the chosen output or 0.
+    // its row (to nothing while the chosen source is missing), currentDest the chosen output or 0.
     void listSources();
     void listDestinations();
     // Connects the input port to the source of a row (none for -1), letting go of the one before.

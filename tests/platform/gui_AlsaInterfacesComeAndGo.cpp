@@ -404,30 +404,53 @@ TEST(InterfacesComeAndGo, APortAnnouncementLeavesAHoldingConnectionAlone)
     h.settle();
 }
 
-TEST(InterfacesComeAndGo, TheStandInSourceGoesWhenTheChosenComesBackAndEachChangeIsSaidOnce)
+TEST(InterfacesComeAndGo, WhileTheChosenInputIsGoneVornListensToNoOtherPortAndEachChangeIsSaidOnce)
 {
     VornHarness h(onAlsa(true, [](FakeSequencerKernel& k) { k.plugInterface("Other Interface", "Other MIDI 1", 21); }));
     auto* w = h.open();
     identifyAndReceive(h);
+    ASSERT_EQ(w->midiInChoice(), kUsb);
+    // Every port our input can be connected to: Midi Through, the other interface, another program's port.
+    int error = 0;
+    std::unique_ptr<AlsaSequencer> program = h.kernel->open(error);
+    ASSERT_NE(program, nullptr);
+    const auto listensElsewhere = [&] {
+        QStringList heard;
+        for (FakeSequencerKernel::Addr a : {FakeSequencerKernel::Addr{FakeSequencerKernel::kThroughClient, 0},
+                                            FakeSequencerKernel::Addr{21, 0}, FakeSequencerKernel::Addr{22, 0},
+                                            FakeSequencerKernel::Addr{program->clientId(), 0}})
+            if (h.kernel->subscribed(a, ourInput(h)))
+                heard << QStringLiteral("%1:%2").arg(a.client).arg(a.port);
+        return heard.join(QLatin1Char(' ')).toStdString();
+    };
+
     h.kernel->unplug(h.interfaceClient);
     h.settle();
     EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface gone"));
-    EXPECT_TRUE(h.kernel->subscribed({21, 0}, ourInput(h))) << "input from a stand-in does no harm";
+    EXPECT_EQ(listensElsewhere(), "");
+    EXPECT_EQ(w->connectedSource, 0u);
     w->productNameST->setText(QStringLiteral("x"));
+    // Another program's port and another interface appear while it is gone.
+    program->createPort("program out", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
+                        SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     h.kernel->plugInterface("Third Interface", "Third MIDI 1", 22);
     h.settle();
+    EXPECT_EQ(listensElsewhere(), "");
     EXPECT_EQ(w->productNameST->text(), QStringLiteral("x")) << "said again at another port's change";
+    EXPECT_EQ(w->midiInChoice(), kUsb) << "the choice is kept";
 
     h.plugInterface(24);
     h.settle();
     EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface back"));
     EXPECT_TRUE(h.kernel->subscribed({24, 0}, ourInput(h)));
-    EXPECT_FALSE(h.kernel->subscribed({21, 0}, ourInput(h))) << "the stand-in stays connected";
+    EXPECT_EQ(listensElsewhere(), "");
     EXPECT_TRUE(w->butReceive->isEnabled());
     w->productNameST->setText(QStringLiteral("y"));
     h.kernel->unplug(22);
     h.settle();
     EXPECT_EQ(w->productNameST->text(), QStringLiteral("y"));
+    program.reset();
+    h.settle();
 }
 
 TEST(InterfacesComeAndGo, AQuitDuringASendThatIsThenUnpluggedClosesVorn)
