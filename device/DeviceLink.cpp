@@ -546,7 +546,7 @@ void DeviceLink::sendNextBlock()
             sent.result == MidiError::NoError ? block.length : std::clamp(sent.handedOver, 0, block.length);
         // Told while the block was on the wire, or found now: either way it ends as an unplug.
         if (!job.unplugged && destinationLost())
-            markUnplugged();
+            markUnplugged(aheadWhenLost());
         if (job.unplugged || sent.result != MidiError::NoError) {
             finishJob(job.unplugged ? MidiError::UnknownEndpoint : sent.result);
             return;
@@ -649,34 +649,39 @@ bool DeviceLink::destinationLost() const
     return destinationGone(job.destination) || (usable() && midi().departures(job.destination) != job.departures);
 }
 
-void DeviceLink::markUnplugged()
+void DeviceLink::markUnplugged(int ahead)
 {
     Job& job = *m_job;
     job.unplugged = true;
     // Only the send's own blocks go on the wire once it started.
     const int handed = job.handedOver + (m_onWire && job.started ? m_onWire->handedOver : 0);
-    // The wire carries bytes in order: what is still ahead of it is the last handed over.
-    const int ahead = aheadOfWire();
+    // The wire carries bytes in order: what was still ahead of it is the last handed over.
     job.bytesOut = std::max(0, handed - ahead);
 }
 
 int DeviceLink::aheadOfWire() const { return usable() ? midi().bytesAheadOfWire() : 0; }
 
-bool DeviceLink::allLeftOnWire() const
+int DeviceLink::aheadWhenLost() const
 {
     const Job& job = *m_job;
-    return job.next >= job.blocks.size() && !m_onWire && aheadOfWire() <= 0;
+    // Counted as the interface went, not now: nothing has left on its wire since.
+    if (usable() && midi().departures(job.destination) != job.departures)
+        if (const std::optional<int> ahead = midi().bytesAheadWhenGone(job.destination, job.departures))
+            return *ahead;
+    return aheadOfWire();
 }
 
 void DeviceLink::endLostSend()
 {
+    const Job& job = *m_job;
+    const int ahead = aheadWhenLost();
     // Every byte had left on the wire (the pause after a last block, or its wire time just
     // passed): the unit has the whole dump, and the send was done.
-    if (allLeftOnWire()) {
+    if (job.next >= job.blocks.size() && !m_onWire && ahead <= 0) {
         finishJob(MidiError::NoError);
         return;
     }
-    markUnplugged();
+    markUnplugged(ahead);
     // Between blocks the send ends now; a block on the wire ends when the service lets go of it.
     if (!m_onWire)
         finishJob(MidiError::UnknownEndpoint);

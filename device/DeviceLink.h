@@ -12,9 +12,10 @@
 //
 // A send is bound to its destination as it was when the send started: an exit announcement of
 // that interface's client or port ends it, even when the interface is listed again by the time
-// the link looks (plugged back, it usually gets its old number). It is done only once the wire
-// time of everything handed over has passed with the interface still there; an unplug before
-// that is an unplug during the send, and counts only the bytes whose wire time had passed. An
+// the link looks (plugged back, it usually gets its old number). It is done only once
+// everything handed over has surely left on the wire (the service's count, with the wire's
+// slack) with the interface still there; an unplug before that is an unplug during the send,
+// and counts only the bytes that had surely left when the interface was announced gone. An
 // unplug after it (in the pause that follows a "Block-S" send's last block) ends the send as done.
 //
 // Event-loop thread only.
@@ -115,7 +116,7 @@ public:
     };
     // How a send of blocks ended: the first failure's code or NoError, the bytes that went out,
     // and whether its destination went away under it. After an unplug the bytes that went out
-    // are those whose wire time had passed when it went; otherwise those the service took.
+    // are those that had surely left on the wire when it went; otherwise those the service took.
     struct SendOutcome {
         int result = MidiError::NoError;
         int bytesOut = 0;
@@ -252,12 +253,13 @@ private:
     void finishJob(int result);
     // Whether the send's destination is gone or was announced gone since the send started.
     bool destinationLost() const;
-    // The send's destination went: what had not left on the wire went with it.
-    void markUnplugged();
-    // Every block was handed over and its wire time has passed.
-    bool allLeftOnWire() const;
-    // Bytes handed to the service whose wire time has not passed; none without a usable service.
+    // The send's destination went with `ahead` bytes not yet surely on the wire: they went with it.
+    void markUnplugged(int ahead);
+    // Bytes handed to the service that may not have left on the wire; none without a usable service.
     int aheadOfWire() const;
+    // The same, as it was when the send's destination was announced gone (now when the service
+    // cannot tell).
+    int aheadWhenLost() const;
     // The send's destination went: done when every byte had left on the wire by then, else an
     // unplug during the send, ended now or when the block on the wire is let go.
     void endLostSend();

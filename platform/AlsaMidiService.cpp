@@ -80,13 +80,23 @@ struct AlsaMidiService::Impl {
 
     // The destination our output port is subscribed to.
     std::optional<Address> target;
-    // When what has been handed over so far will have left on the wire.
+    // When what has been handed over so far will have left on the wire, by our estimate.
     std::int64_t wireFreeAt = 0;
+    // Bytes handed over since the wire was last surely idle: no more than these can be under way.
+    std::int64_t wireRun = 0;
     // Since when the kernel refuses output; -1 while it takes it.
     std::int64_t stalledSince = -1;
     // Exit announcements read so far, by client and by port.
     std::map<int, std::uint32_t> clientExits;
     std::map<std::pair<int, int>, std::uint32_t> portExits;
+    // For each exit of the destination we hand output to: its departures() count after the
+    // exit, and the bytes that had not surely left on the wire when it was read.
+    struct Loss {
+        std::uint32_t departures = 0;
+        int ahead = 0;
+    };
+    std::map<std::pair<int, int>, std::vector<Loss>> losses;
+    static constexpr std::size_t kLossesKept = 8;
 
     // Input read while output was handed over, waiting for the event loop.
     std::deque<Incoming> incoming;
@@ -213,9 +223,23 @@ struct AlsaMidiService::Impl {
         else if (ev.type == SND_SEQ_EVENT_PORT_EXIT)
             ++portExits[{about.client, about.port}];
         if (gone && target && target->client == about.client &&
-            (ev.type == SND_SEQ_EVENT_CLIENT_EXIT || target->port == about.port))
+            (ev.type == SND_SEQ_EVENT_CLIENT_EXIT || target->port == about.port)) {
+            // Nothing leaves on that wire any more: what had not surely left is lost, counted
+            // now rather than whenever the loss is dealt with.
+            std::vector<Loss>& kept = losses[{target->client, target->port}];
+            kept.push_back({departuresOf(*target), notSurelyLeft(seq->nowMicros())});
+            if (kept.size() > kLossesKept)
+                kept.erase(kept.begin());
             target.reset(); // the kernel ended that subscription
+        }
         portsDirty = true;
+    }
+
+    std::uint32_t departuresOf(const Address& a) const
+    {
+        const auto c = clientExits.find(a.client);
+        const auto p = portExits.find({a.client, a.port});
+        return (c == clientExits.end() ? 0 : c->second) + (p == portExits.end() ? 0 : p->second);
     }
 
     // Hands on what was read, in order, then says that the ports changed.
@@ -252,15 +276,26 @@ struct AlsaMidiService::Impl {
         });
     }
 
-    // Bytes handed over whose wire time has not passed yet.
+    // Bytes handed over whose wire time has not passed yet, by our estimate: what the pacing keeps within bounds.
     int aheadOfWire(std::int64_t now) const
     {
         return static_cast<int>((std::max<std::int64_t>(wireFreeAt - now, 0) + kMicrosPerByte - 1) / kMicrosPerByte);
     }
 
-    void outputSucceeded(std::int64_t now, std::int64_t bytes)
+    // Bytes handed over that may not have left on the wire yet: the estimate with the wire's slack.
+    int notSurelyLeft(std::int64_t now) const
     {
-        wireFreeAt = std::max(wireFreeAt, now) + bytes * kMicrosPerByte;
+        const std::int64_t late = std::max<std::int64_t>(wireFreeAt + kWireSlackMicros - now, 0);
+        return static_cast<int>(std::min((late + kMicrosPerByte - 1) / kMicrosPerByte, wireRun));
+    }
+
+    // `at` is read once the kernel has taken the bytes: they cannot have started on the wire before.
+    void outputSucceeded(std::int64_t at, std::int64_t bytes)
+    {
+        if (wireFreeAt + kWireSlackMicros <= at)
+            wireRun = 0;
+        wireRun += bytes;
+        wireFreeAt = std::max(wireFreeAt, at) + bytes * kMicrosPerByte;
         stalledSince = -1;
     }
 
@@ -303,12 +338,25 @@ std::uint32_t AlsaMidiService::departures(MidiEndpointRef endpoint) const
         return 0;
     // What the kernel announced up to now counts, read or not.
     d->readInput();
-    const auto client = d->clientExits.find(a->client);
-    const auto port = d->portExits.find({a->client, a->port});
-    return (client == d->clientExits.end() ? 0 : client->second) + (port == d->portExits.end() ? 0 : port->second);
+    return d->departuresOf(*a);
 }
 
-int AlsaMidiService::bytesAheadOfWire() const { return d->seq ? d->aheadOfWire(d->seq->nowMicros()) : 0; }
+int AlsaMidiService::bytesAheadOfWire() const { return d->seq ? d->notSurelyLeft(d->seq->nowMicros()) : 0; }
+
+std::optional<int> AlsaMidiService::bytesAheadWhenGone(MidiEndpointRef endpoint, std::uint32_t departuresBefore) const
+{
+    const auto a = addressOf(endpoint);
+    if (!a || !d->ready)
+        return std::nullopt;
+    d->readInput();
+    const auto it = d->losses.find({a->client, a->port});
+    if (it == d->losses.end())
+        return std::nullopt;
+    for (const Impl::Loss& loss : it->second)
+        if (loss.departures > departuresBefore)
+            return loss.ahead;
+    return std::nullopt;
+}
 
 bool AlsaMidiService::watchInput(int fd)
 {
@@ -531,9 +579,9 @@ void AlsaMidiService::pollSysex(SysexSendRequest& request)
         finish(-ENOENT);
         return;
     }
-    const std::int64_t now = d->seq->nowMicros();
     while (request.bytesToSend > 0) {
         const int n = std::min(request.bytesToSend, AlsaEventCoding::kChunk);
+        const std::int64_t now = d->seq->nowMicros();
         if (d->aheadOfWire(now) + n > kBytesAhead)
             break; // the next poll hands it over
         snd_seq_event_t ev;
@@ -556,7 +604,8 @@ void AlsaMidiService::pollSysex(SysexSendRequest& request)
             finish(r);
             break;
         }
-        d->outputSucceeded(now, n);
+        // Each hand-over is stamped on its own: the kernel may take a while over each.
+        d->outputSucceeded(d->seq->nowMicros(), n);
         request.handedOver += n;
         request.bytesToSend -= n;
     }

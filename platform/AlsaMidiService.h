@@ -14,8 +14,10 @@
 // reports success): sendSysex starts a request, pollSysex hands over what the budget allows
 // and never sleeps, and the request completes when its last byte has been handed over.
 // While output is handed over, input is read too (delivered from the event loop), so our
-// own echoes never fill the input pool. The wire time of what was handed over is kept, so
-// bytesAheadOfWire() tells what an interface pulled out now would lose.
+// own echoes never fill the input pool. The wire time of what was handed over is kept, each
+// hand-over stamped as the kernel took it, so bytesAheadOfWire() tells what an interface pulled
+// out now could lose; an exit announcement of the destination keeps that count as it was when
+// the announcement was read (bytesAheadWhenGone()), since nothing left on the wire after it.
 //
 // The input port follows the system's announce port: when ports of other clients start,
 // change or exit, the lists are read again and the ports-changed callback runs. Exits are
@@ -58,6 +60,12 @@ public:
     // Event cells the kernel keeps for our input: its largest pool, a whole dump in small
     // events with room to spare.
     static constexpr int kInputPoolCells = 2000;
+    // How far behind our estimate a real wire may run, and how late we may read that the
+    // interface went: a USB interface starts a byte up to a few milliseconds after the kernel
+    // took it, and the exit announcement is read when the event loop gets to it. Runs of a
+    // model of the kernel with the interface pulled at many moments found the estimate 2-5 ms
+    // ahead; twice that is kept, so a byte counts as gone out only once it surely has.
+    static constexpr std::int64_t kWireSlackMicros = 10'000;
     // Output the kernel keeps refusing this long fails the send.
     static constexpr std::int64_t kStallMicros = 2'000'000;
     // How often a descriptor that failed is looked at again.
@@ -98,6 +106,7 @@ public:
     void setPortsChangedCallback(PortsChangedCallback callback) override;
     std::uint32_t departures(MidiEndpointRef endpoint) const override;
     int bytesAheadOfWire() const override;
+    std::optional<int> bytesAheadWhenGone(MidiEndpointRef endpoint, std::uint32_t departuresBefore) const override;
 
 private:
     int makePort(const QString& name, unsigned int caps);

@@ -151,9 +151,19 @@ public:
         (void)endpoint;
         return 0;
     }
-    // Bytes handed over for the MIDI wire that have not left on it yet: what an interface pulled
-    // out now would lose. 0 for a backend that hands nothing over ahead of the wire.
+    // Bytes handed over for the MIDI wire that may not have left on it yet: what an interface
+    // pulled out now could lose. Never less than the bytes really still on their way, so that 0
+    // means every byte has surely left. 0 for a backend that hands nothing over ahead of the wire.
     virtual int bytesAheadOfWire() const { return 0; }
+    // The same count taken when the endpoint was announced gone: at the first departure after
+    // the `departuresBefore` that departures() had counted, while bytes were being handed over
+    // to it. Nothing when no such departure has been read, or nothing was going to it then.
+    virtual std::optional<int> bytesAheadWhenGone(MidiEndpointRef endpoint, std::uint32_t departuresBefore) const
+    {
+        (void)endpoint;
+        (void)departuresBefore;
+        return std::nullopt;
+    }
 };
 
 // The MIDI wire: 31,250 baud, ten bits a byte, so 3125 bytes a second.

@@ -17,14 +17,15 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using Request = FcbProtocol::Request;
 
 namespace {
-
 
 // Our input port on the model.
 FakeSequencerKernel::Addr ourInput(const VornHarness& h) { return {h.alsa->clientId(), 0}; }
@@ -43,6 +44,10 @@ struct Pull {
     int at;    // bytes handed to the interface (on its wire or in its buffer) when it goes
     bool back; // plugged back under its number before Vorn reads the announcements: exit and start in one batch
     std::int64_t laterMicros = 0; // it goes this long after those bytes were handed over
+    // What reads the exit announcement first: the input's notifier, at once; the poll of the
+    // block on the wire, before the ports-changed news arrives; or a look at the ports from
+    // elsewhere, with the loss dealt with only 30 ms later.
+    enum class Reader { Notifier, WirePoll, EarlyLook } reader = Reader::Notifier;
 };
 
 // Bytes on the interface's wire before a send starts; its buffer is empty then.
@@ -53,14 +58,17 @@ int wireBeforeSend(const VornHarness& h)
 }
 
 // Runs the send under way, pulling the interface out as `pull` says; `before` is what
-// wireBeforeSend gave. Returns the bytes of the send that had left on its wire when it went
-// (its buffer goes with it), or -1 when the send ended before.
+// wireBeforeSend gave. Time passes as the send's timers say (its pauses too), at least 10 ms a
+// step. Returns the bytes of the send that had left on its wire when it went (its buffer goes
+// with it), or -1 when the send ended before.
 int sendUntilUnplugged(VornHarness& h, int before, Pull pull)
 {
+    DeviceLink& link = *h.w->link;
     int wentOut = -1;
-    for (int step = 0; step < 200'000 && h.w->link->sendRunning(); ++step) {
-        h.kernel->advance(10'000);
-        stepSend(*h.w->link);
+    for (int step = 0; step < 200'000 && link.sendRunning(); ++step) {
+        const int waitMs = link.sendTimer->isActive() ? link.sendTimer->interval() : 0;
+        h.kernel->advance(std::max(10, waitMs) * 1000);
+        stepSend(link);
         h.alsa->readPending();
         if (wentOut < 0 && atInterface(h) - before >= pull.at) {
             // The clock stands still until Vorn has read the news, so what left on the wire is exact.
@@ -70,20 +78,48 @@ int sendUntilUnplugged(VornHarness& h, int before, Pull pull)
             h.kernel->unplug(h.interfaceClient);
             if (pull.back)
                 h.plugInterface(h.interfaceClient);
-            h.alsa->readPending();
+            switch (pull.reader) {
+            case Pull::Reader::Notifier:
+                h.alsa->readPending();
+                break;
+            case Pull::Reader::WirePoll:
+                EXPECT_TRUE(link.wireTimer->isActive()) << "no block was on the wire";
+                stepSend(link);
+                break;
+            case Pull::Reader::EarlyLook:
+                h.alsa->departures(AlsaMidiService::refOf(h.interfaceClient, 0));
+                h.kernel->advance(30'000);
+                h.alsa->readPending();
+                break;
+            }
             h.kernel->setStepPerReading(100);
         }
     }
     return wentOut;
 }
 
+// What the box says went out, read back from its text; -1 when it says something else.
+int countInBox(const QString& text, const QString& during)
+{
+    static const QRegularExpression count(
+        QStringLiteral("^The MIDI interface was unplugged during the (\\w+): (\\d+) of 2352 bytes went out\\."));
+    const QRegularExpressionMatch m = count.match(text);
+    return m.hasMatch() && m.captured(1) == during ? m.captured(2).toInt() : -1;
+}
+
+// Bytes the wire's slack stands for: a count of what went out may fall short by that much.
+constexpr int kSlackBytes = static_cast<int>(
+    (AlsaMidiService::kWireSlackMicros + AlsaMidiService::kMicrosPerByte - 1) / AlsaMidiService::kMicrosPerByte);
+
 // Where a send or a test is cut, in each style: halfway; and once everything was handed over
-// while its last bytes are still on the wire (the bytes of a pause already left). Each as a
-// plain unplug and as the same interface back under its number in the same batch.
+// while its last bytes are still on the wire. Each as a plain unplug and as the same interface
+// back under its number in the same batch. Then cut in a pause between blocks, where the count
+// is exact, and with the exit read first by the wire poll or by an early look at the ports.
 struct CutCase {
     int style;
     Pull pull;
-    bool done = false; // every byte had left on the wire: the send was complete
+    bool exact = false; // no byte was on the wire: the count is exact
+    bool done = false;  // every byte had surely left on the wire: the send was complete
 };
 std::vector<CutCase> cutCases()
 {
@@ -93,8 +129,34 @@ std::vector<CutCase> cutCases()
             cases.push_back({style, {style == 3 ? 300 : 1000, back}});
         for (int style = 0; style < 3; ++style)
             cases.push_back({style, {2352, back}});
+        // In the pause after a block, once its wire time and the slack have passed.
+        cases.push_back({1, {1000, back, 100'000}, true});
+        cases.push_back({3, {300, back, 20'000}, true});
     }
+    cases.push_back({0, {1000, false, 0, Pull::Reader::WirePoll}});
+    cases.push_back({0, {1000, true, 0, Pull::Reader::WirePoll}});
+    cases.push_back({0, {1000, false, 0, Pull::Reader::EarlyLook}});
     return cases;
+}
+
+std::string describe(const CutCase& c)
+{
+    static const char* readers[] = {"", ", read by the wire poll", ", read early and dealt with later"};
+    std::ostringstream out;
+    out << "style " << c.style << ", pulled at " << c.pull.at << " +" << c.pull.laterMicros << " us"
+        << (c.pull.back ? ", back in the same batch" : "") << readers[static_cast<int>(c.pull.reader)];
+    return out.str();
+}
+
+// The box's count is never above what reached the unit, and exact when nothing was on the wire.
+void expectCount(const CutCase& c, int counted, int wentOut)
+{
+    ASSERT_GE(counted, 0) << "no box that counts the bytes";
+    EXPECT_LE(counted, wentOut) << "counted more than reached the unit";
+    if (c.exact)
+        EXPECT_EQ(counted, wentOut);
+    else
+        EXPECT_GE(counted, wentOut - kSlackBytes - 2);
 }
 
 bool menuItemEnabled(mainWND* w, const char* name)
@@ -103,72 +165,100 @@ bool menuItemEnabled(mainWND* w, const char* name)
     return w->menuBar1->item(QString::fromLatin1(name))->isEnabled();
 }
 
+// Runs one send cut as `c` says, on a kernel prepared by `prepare`, and checks what it showed.
+void sendAndCut(const CutCase& c, const std::function<void(VornHarness&)>& prepare = {})
+{
+    VornHarness h(onAlsa());
+    h.fcb->fillMemory(5);
+    auto* w = h.open();
+    identifyAndReceive(h);
+    h.fcb->clearRecords();
+    if (prepare)
+        prepare(h);
+    GLOBAL_VARS::gSYSEXSendStyle = c.style;
+    h.ui.boxAnswers.push_back(0); // "Send"
+    const int before = wireBeforeSend(h);
+    w->butSendSysex_Action();
+    const int wentOut = sendUntilUnplugged(h, before, c.pull);
+    ASSERT_GE(wentOut, 0) << "the send was over before its bytes had left";
+    if (c.done)
+        ASSERT_EQ(wentOut, 2352);
+    else
+        ASSERT_LT(wentOut, 2352);
+    h.settle();
+
+    EXPECT_FALSE(w->link->sendRunning());
+    EXPECT_TRUE(h.kernel->throughBytes().isEmpty()) << "the rest went to Midi Through";
+    EXPECT_TRUE(h.kernel->wireOut(h.interfaceClient).isEmpty()) << "the rest went to the interface plugged back";
+    if (c.done) {
+        EXPECT_EQ(h.fcb->receivedDumps().size(), 1u);
+        EXPECT_EQ(h.ui.boxes.size(), 1u) << qPrintable(h.ui.boxTexts().join('|'));
+    } else {
+        EXPECT_TRUE(h.fcb->receivedDumps().empty());
+        ASSERT_EQ(h.ui.boxes.size(), 2u) << qPrintable(h.ui.boxTexts().join('|'));
+        const int counted = countInBox(h.ui.boxes[1].text, QStringLiteral("send"));
+        expectCount(c, counted, wentOut);
+        EXPECT_EQ(h.ui.boxes[1].text.toStdString(),
+                  (DeviceLink::unpluggedText(QStringLiteral("send"), counted, 2352) +
+                   QStringLiteral("\nThe FCB1010 holds an incomplete dump until it is sent again."))
+                      .toStdString());
+    }
+    EXPECT_EQ(w->PagePanel2->currentIndex(), 0);
+    EXPECT_EQ(w->ProgressBar1->value(), 0);
+    EXPECT_EQ(w->ProgressBar2->value(), 0);
+    if (c.pull.back) {
+        // As for an interface back under a new number: the lamp is the unit's last answer.
+        EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface back"));
+        EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
+        EXPECT_TRUE(w->butSendSysex->isEnabled());
+    } else {
+        EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface gone"));
+        EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Red);
+        EXPECT_FALSE(w->butSendSysex->isEnabled());
+    }
+}
+
 } // namespace
 
 TEST(InterfacesComeAndGo, AnUnplugDuringASendStopsItThereAndSaysHowFarItGot)
 {
     std::vector<CutCase> cases = cutCases();
     // "Block-S" pauses after its last block: pulled in that pause, once its last bytes' wire
-    // time has passed, the unit has the whole dump.
+    // time and the slack have passed, the unit has the whole dump.
     for (bool back : {false, true})
-        cases.push_back({3, {2352, back, 10'000}, true});
+        cases.push_back({3, {2352, back, 20'000}, false, true});
     for (const CutCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "style " << c.style << ", pulled at " << c.pull.at
-                                        << (c.done ? " once on the wire" : "")
-                                        << (c.pull.back ? ", back in the same batch" : ""));
-        VornHarness h(onAlsa());
-        h.fcb->fillMemory(5);
-        auto* w = h.open();
-        identifyAndReceive(h);
-        h.fcb->clearRecords();
-        GLOBAL_VARS::gSYSEXSendStyle = c.style;
-        h.ui.boxAnswers.push_back(0); // "Send"
-        const int before = wireBeforeSend(h);
-        w->butSendSysex_Action();
-        const int wentOut = sendUntilUnplugged(h, before, c.pull);
-        ASSERT_GE(wentOut, 0) << "the send was over before its bytes had left";
-        if (c.done)
-            ASSERT_EQ(wentOut, 2352);
-        else
-            ASSERT_LT(wentOut, 2352);
-        h.settle();
+        SCOPED_TRACE(describe(c));
+        sendAndCut(c);
+    }
+}
 
-        EXPECT_FALSE(w->link->sendRunning());
-        EXPECT_TRUE(h.kernel->throughBytes().isEmpty()) << "the rest went to Midi Through";
-        EXPECT_TRUE(h.kernel->wireOut(h.interfaceClient).isEmpty()) << "the rest went to the interface plugged back";
-        if (c.done) {
-            EXPECT_EQ(h.fcb->receivedDumps().size(), 1u);
-            EXPECT_EQ(h.ui.boxes.size(), 1u) << qPrintable(h.ui.boxTexts().join('|'));
-        } else {
-            EXPECT_TRUE(h.fcb->receivedDumps().empty());
-            ASSERT_EQ(h.ui.boxes.size(), 2u) << qPrintable(h.ui.boxTexts().join('|'));
-            EXPECT_EQ(h.ui.boxes[1].text.toStdString(),
-                      QStringLiteral("The MIDI interface was unplugged during the send: %1 of 2352 bytes went out.\n"
-                                     "The FCB1010 holds an incomplete dump until it is sent again.")
-                          .arg(wentOut)
-                          .toStdString());
-        }
-        EXPECT_EQ(w->PagePanel2->currentIndex(), 0);
-        EXPECT_EQ(w->ProgressBar1->value(), 0);
-        EXPECT_EQ(w->ProgressBar2->value(), 0);
-        if (c.pull.back) {
-            // As for an interface back under a new number: the lamp is the unit's last answer.
-            EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface back"));
-            EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Green);
-            EXPECT_TRUE(w->butSendSysex->isEnabled());
-        } else {
-            EXPECT_EQ(w->productNameST->text(), QStringLiteral("MIDI interface gone"));
-            EXPECT_EQ(w->powerLamp, mainWND::PowerLamp::Red);
-            EXPECT_FALSE(w->butSendSysex->isEnabled());
-        }
+TEST(InterfacesComeAndGo, ASendIsDoneOnlyOnceItsLastByteHasSurelyLeft)
+{
+    // "Block-L" sends its last 57 bytes (18.2 ms of wire) after a pause, on an empty wire.
+    struct Case {
+        const char* what;
+        std::int64_t outputMicros;  // how long the kernel takes over each hand-over
+        std::int64_t latencyMicros; // how late the interface starts on what it was given
+        std::int64_t pulledAfter;   // from the hand-over of the last block to the unplug
+    } cases[] = {
+        {"a hand-over the kernel takes 12 ms over (a busy machine)", 12'000, 0, 16'300},
+        {"an interface 4 ms late, pulled as the estimate says the wire is done", 0, 4'000, 19'000},
+        {"an interface 4 ms late, pulled 2 ms before the estimate's end", 0, 4'000, 16'300},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        sendAndCut({1, {2352, false, k.pulledAfter}}, [&k](VornHarness& h) {
+            h.kernel->setOutputMicros(k.outputMicros);
+            h.kernel->setWireLatency(h.interfaceClient, k.latencyMicros);
+        });
     }
 }
 
 TEST(InterfacesComeAndGo, AnUnplugDuringALoopbackTestStopsIt)
 {
     for (const CutCase& c : cutCases()) {
-        SCOPED_TRACE(testing::Message() << "style " << c.style << ", pulled at " << c.pull.at
-                                        << (c.pull.back ? ", back in the same batch" : ""));
+        SCOPED_TRACE(describe(c));
         VornHarness h(onAlsa());
         auto* w = h.open();
         GLOBAL_VARS::gSYSEXSendStyle = c.style;
@@ -190,9 +280,11 @@ TEST(InterfacesComeAndGo, AnUnplugDuringALoopbackTestStopsIt)
         ASSERT_LT(wentOut, 2352);
         EXPECT_TRUE(h.kernel->throughBytes().isEmpty()) << "the rest went to Midi Through";
         EXPECT_TRUE(h.kernel->wireOut(h.interfaceClient).isEmpty()) << "the rest went to the interface plugged back";
-        EXPECT_EQ(h.ui.boxTexts(),
-                  QStringList{QStringLiteral("The MIDI interface was unplugged during the test: %1 of 2352 bytes went out.")
-                                  .arg(wentOut)});
+        ASSERT_EQ(h.ui.boxes.size(), 1u) << qPrintable(h.ui.boxTexts().join('|'));
+        expectCount(c, countInBox(h.ui.boxes[0].text, QStringLiteral("test")), wentOut);
+        EXPECT_EQ(h.ui.boxes[0].text, DeviceLink::unpluggedText(QStringLiteral("test"),
+                                                                 countInBox(h.ui.boxes[0].text, QStringLiteral("test")),
+                                                                 2352));
     }
 }
 

@@ -181,13 +181,20 @@ TEST_F(AlsaKernelModel, PollingHandsOverOnlyWhatTheWireHasMadeRoomFor)
     EXPECT_EQ(r.handedOver, 512);
     EXPECT_EQ(r.bytesToSend, 2352 - 512);
     EXPECT_LE(kernel.buffered(usb), AlsaMidiService::kBytesAhead);
+    // What may still be ahead of the wire counts the wire's slack too, but never more than was handed over.
+    const int slack = static_cast<int>((AlsaMidiService::kWireSlackMicros + AlsaMidiService::kMicrosPerByte - 1) /
+                                       AlsaMidiService::kMicrosPerByte);
     EXPECT_EQ(service.bytesAheadOfWire(), 512);
     // Time for 256 bytes on the wire makes room for the next 256.
     kernel.advance(256 * AlsaMidiService::kMicrosPerByte);
-    EXPECT_EQ(service.bytesAheadOfWire(), 256);
+    EXPECT_EQ(service.bytesAheadOfWire(), 256 + slack);
     service.pollSysex(r);
     EXPECT_EQ(r.handedOver, 768);
-    EXPECT_EQ(service.bytesAheadOfWire(), 512);
+    EXPECT_EQ(service.bytesAheadOfWire(), 512 + slack);
+    kernel.advance(512 * AlsaMidiService::kMicrosPerByte + AlsaMidiService::kWireSlackMicros - 1);
+    EXPECT_EQ(service.bytesAheadOfWire(), 1) << "the last byte's slack has not passed";
+    kernel.advance(1);
+    EXPECT_EQ(service.bytesAheadOfWire(), 0);
     for (int k = 0; k < 20 && !r.complete; ++k) {
         kernel.advance(1'000'000);
         service.pollSysex(r);
@@ -199,6 +206,63 @@ TEST_F(AlsaKernelModel, PollingHandsOverOnlyWhatTheWireHasMadeRoomFor)
     kernel.advance(10'000'000);
     EXPECT_EQ(kernel.wireOut(usb), dump);
     EXPECT_EQ(service.bytesAheadOfWire(), 0);
+}
+
+TEST_F(AlsaKernelModel, WhatMayBeAheadOfTheWireIsNeverLessThanTheInterfaceStillHolds)
+{
+    struct Case {
+        const char* what;
+        std::int64_t outputMicros;  // how long the kernel takes over each hand-over
+        std::int64_t latencyMicros; // how late the interface starts on what it was given
+    } cases[] = {
+        {"hand-overs that take the kernel 12 ms (a busy machine)", 12'000, 0},
+        {"an interface that starts 4 ms late", 0, 4'000},
+        {"both", 12'000, 4'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int client = kernel.plugInterface("Late", "Late MIDI 1");
+        kernel.setWireLatency(client, c.latencyMicros);
+        kernel.setOutputMicros(c.outputMicros);
+        SysexSendRequest r = SysexSendRequest::whole(AlsaMidiService::refOf(client, 0), dumpLike(600, 1));
+        ASSERT_EQ(service.sendSysex(r), MidiError::NoError);
+        // Polled every millisecond, and looked at until the interface holds nothing.
+        for (int ms = 0; ms < 1000 && (!r.complete || kernel.buffered(client) > 0); ++ms) {
+            EXPECT_GE(service.bytesAheadOfWire(), kernel.buffered(client)) << "at " << ms << " ms";
+            kernel.advance(1000);
+            service.pollSysex(r);
+        }
+        EXPECT_EQ(r.result, MidiError::NoError);
+        EXPECT_EQ(kernel.wireOut(client), dumpLike(600, 1));
+        kernel.setOutputMicros(0);
+        kernel.unplug(client);
+    }
+}
+
+TEST_F(AlsaKernelModel, AnExitKeepsWhatHadNotLeftOnTheWireWhenItWasRead)
+{
+    const MidiEndpointRef to = AlsaMidiService::refOf(usb, 0);
+    SysexSendRequest r = SysexSendRequest::whole(to, dumpLike(2352, 2));
+    ASSERT_EQ(service.sendSysex(r), MidiError::NoError);
+    ASSERT_EQ(r.handedOver, 512);
+    EXPECT_EQ(service.bytesAheadWhenGone(to, 0), std::nullopt) << "not gone";
+    kernel.advance(100 * AlsaMidiService::kMicrosPerByte);
+    const int ahead = service.bytesAheadOfWire();
+    EXPECT_EQ(ahead, 412 + static_cast<int>((AlsaMidiService::kWireSlackMicros + 319) / 320));
+    kernel.unplug(usb);
+    ASSERT_EQ(service.departures(to), 2u); // read now
+    kernel.advance(1'000'000);
+    EXPECT_EQ(service.bytesAheadWhenGone(to, 0), ahead) << "the count moved on after the interface went";
+    EXPECT_EQ(service.bytesAheadWhenGone(to, 2), std::nullopt) << "no departure since";
+
+    // Back under its number, and gone again in the pause after a send: nothing was lost then.
+    kernel.plugInterface("UM-ONE", "UM-ONE MIDI 1", usb);
+    ASSERT_EQ(sendWhole(to, QByteArray::fromHex("f07df7")), MidiError::NoError);
+    kernel.advance(1'000'000);
+    kernel.unplug(usb);
+    ASSERT_EQ(service.departures(to), 4u);
+    EXPECT_EQ(service.bytesAheadWhenGone(to, 2), 0);
+    EXPECT_EQ(service.bytesAheadWhenGone(to, 0), ahead) << "each departure keeps its own count";
 }
 
 TEST_F(AlsaKernelModel, AnInterfaceGoneAndBackUnderItsNumberIsCountedAsGone)

@@ -86,7 +86,7 @@ TEST(AlsaWindow, EachSendStyleDeliversTheWholeDumpAndBackToBackFastSendsLoseNoth
     }
 }
 
-TEST(AlsaWindow, AFastSendIsOverOnceItsWireTimeHasPassedAndNoLater)
+TEST(AlsaWindow, AFastSendIsOverOnceItsLastByteHasSurelyLeftAndNoLater)
 {
     VornHarness h(onAlsa());
     h.fcb->fillMemory(8);
@@ -104,9 +104,10 @@ TEST(AlsaWindow, AFastSendIsOverOnceItsWireTimeHasPassedAndNoLater)
         stepSend(*w->link);
     }
     const std::int64_t took = h.kernel->now() - start;
-    const std::int64_t wire = 2352 * AlsaMidiService::kMicrosPerByte;
+    // The wire time of the whole dump, and the slack of an interface that starts late.
+    const std::int64_t wire = 2352 * AlsaMidiService::kMicrosPerByte + AlsaMidiService::kWireSlackMicros;
     EXPECT_FALSE(w->link->sendRunning());
-    EXPECT_GE(took, wire) << "told done while bytes were still on the wire";
+    EXPECT_GE(took, wire) << "told done while bytes may still have been on the wire";
     EXPECT_LE(took, wire + 2000) << "the paced send crawls";
     EXPECT_EQ(h.kernel->buffered(h.interfaceClient), 0);
     h.settle();

@@ -141,6 +141,9 @@ public:
     {
         if (m_kernel.m_outputError != 0)
             return m_kernel.m_outputError;
+        // The call takes its time before the kernel has the event.
+        if (m_kernel.m_outputMicros > 0)
+            m_kernel.advance(m_kernel.m_outputMicros);
         event.source.client = static_cast<unsigned char>(m_number);
         const int r = m_kernel.deliver({m_number, event.source.port}, event);
         return r < 0 ? r : static_cast<int>(sizeof event);
@@ -374,6 +377,12 @@ void FakeSequencerKernel::setInactive(int client, bool inactive)
     }
 }
 
+void FakeSequencerKernel::setWireLatency(int client, std::int64_t micros)
+{
+    if (Port* p = findPort({client, 0}))
+        p->latency = micros;
+}
+
 void FakeSequencerKernel::setBufferSize(int client, int bytes)
 {
     if (Port* p = findPort({client, 0}))
@@ -526,7 +535,7 @@ int FakeSequencerKernel::deliverTo(Addr to, const snd_seq_event_t& ev)
         return 0;
     }
     if (port.buffer.empty())
-        port.drainedAt = m_now;
+        port.drainedAt = m_now + port.latency;
     port.buffer.insert(port.buffer.end(), bytes.begin(), bytes.end());
     return 0;
 }
@@ -540,7 +549,7 @@ void FakeSequencerKernel::drain()
         for (auto& [id, port] : client.ports) {
             if (port.buffer.empty())
                 continue;
-            const auto gone = std::min<std::int64_t>((m_now - port.drainedAt) / kMicrosPerByte,
+            const auto gone = std::min<std::int64_t>(std::max<std::int64_t>(m_now - port.drainedAt, 0) / kMicrosPerByte,
                                                      static_cast<std::int64_t>(port.buffer.size()));
             if (gone <= 0)
                 continue;

@@ -66,6 +66,12 @@ public:
     void unplug(int client);
     void setInactive(int client, bool inactive);
     void setBufferSize(int client, int bytes);
+    // The interface starts on bytes that reach its empty buffer this long after they came, as a
+    // USB interface does; 0 by default.
+    void setWireLatency(int client, std::int64_t micros);
+    // Every direct output of a user client moves the clock this long before the kernel has the
+    // event, as a system call that takes its time; 0 by default.
+    void setOutputMicros(std::int64_t micros) { m_outputMicros = micros; }
     // Makes a subscription to the interface's port fail as opening its device can.
     void setOpenDeviceError(int client, int code);
 
@@ -103,6 +109,7 @@ private:
         std::deque<std::uint8_t> buffer;
         int bufferSize = kDefaultBuffer;
         std::int64_t drainedAt = 0; // when the first byte in the buffer began leaving
+        std::int64_t latency = 0;   // from a byte reaching the empty buffer to its start on the wire
         int dropped = 0;
         QByteArray wire;
         WireSink sink;
@@ -137,6 +144,7 @@ private:
     bool m_descriptorsFailed = false;
     bool m_descriptorsReportErrors = false;
     int m_outputError = 0;
+    std::int64_t m_outputMicros = 0;
     int m_unsubscriptions = 0;
     QByteArray m_throughBytes;
 };
