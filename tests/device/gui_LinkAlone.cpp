@@ -452,3 +452,26 @@ TEST(LinkAlone, ADumpEqualToOursIsOurEchoForFiveSecondsAfterTheSendThenTheUnits)
     rig.deliver();
     EXPECT_EQ(rig.dumps.size(), 1u);
 }
+
+TEST(LinkAlone, ARequestedDumpEqualToOneBeingSentIsTheUnitsAnswer)
+{
+    LinkRig rig;
+    const QByteArray dump = dumpToSend(rig, 6); // the unit's memory: its answer equals what is sent
+    rig.link.getFCBPresetsALL();                // Receive
+    completeWire(rig.link);
+    ASSERT_EQ(rig.link.run(), DeviceLink::Run::WaitingForDump);
+    GLOBAL_VARS::gSYSEXSendStyle = 1;
+    rig.link.SendSysexToFCB(dump); // Send, before the unit's answer came
+    ASSERT_TRUE(rig.link.sending());
+    bool arrived = false;
+    runSend(rig.link, [&] {
+        if (!std::exchange(arrived, true))
+            rig.deliver(); // the answer arrives in the first pause of the send
+    });
+    ASSERT_TRUE(arrived);
+    ASSERT_EQ(rig.dumps.size(), 1u) << "the answer was taken for our own echo";
+    EXPECT_EQ(rig.dumps.front(), dump);
+    EXPECT_FALSE(rig.link.dumpTimer->isActive());
+    EXPECT_EQ(rig.link.run(), DeviceLink::Run::Idle);
+    EXPECT_NE(rig.status, QStringLiteral("FCB1010 did not send its memory"));
+}
