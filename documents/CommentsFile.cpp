@@ -55,26 +55,20 @@ std::optional<QString> validUtf8(QByteArrayView bytes)
 }
 
 // A line of a Windows-1252 file that is valid UTF-8 only by chance: an accented capital or "ß"
-// followed by a symbol or punctuation ("ß…" is DF 85) makes a two-byte UTF-8 sequence of a
-// letter from beyond Latin-1 (Latin Extended, Greek, Cyrillic, Hebrew, Arabic ...). The lines of
-// UTF-8 that such files gain elsewhere hold Latin-1's accented letters (C2 and C3 sequences,
-// which as Windows-1252 would read "Ã" or "Â" before a symbol) or three-byte ones (the euro
-// sign, typographic quotes): those are read as UTF-8. Not UTF-8 at all counts too.
+// followed by a symbol or punctuation ("ß…" is DF 85, "Ö»" D6 BB) makes a two-byte UTF-8
+// sequence of a letter from U+0500 to U+07FF (Armenian, Hebrew, Arabic, N'Ko ...). The lines of
+// UTF-8 that such files gain elsewhere are in European languages: their two-byte sequences spell
+// Latin-1, Latin Extended, Greek or Cyrillic letters (up to U+04FF), or they hold three-byte
+// ones (the euro sign, typographic quotes): those are read as UTF-8. Not UTF-8 at all counts too.
 bool looksLikeWindows1252(QByteArrayView line)
 {
-    bool beyondLatin1 = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const auto b = static_cast<std::uint8_t>(line[i]);
-        if (b < 0x80)
-            continue;
-        if (b < 0xC2 || b > 0xF4)
-            return true;
-        if (b >= 0xE0)
-            return !validUtf8(line).has_value();
-        beyondLatin1 = beyondLatin1 || b >= 0xC4;
-        ++i; // the continuation byte
-    }
-    return beyondLatin1 || !validUtf8(line).has_value();
+    const std::optional<QString> text = validUtf8(line);
+    if (!text)
+        return true;
+    // Three- and four-byte sequences make it UTF-8; without them every character is below U+0800.
+    if (std::any_of(line.begin(), line.end(), [](char b) { return static_cast<std::uint8_t>(b) >= 0xE0; }))
+        return false;
+    return std::any_of(text->begin(), text->end(), [](QChar c) { return c.unicode() >= 0x0500; });
 }
 
 // Qt's UTF-16 decoder passes a half of a surrogate pair through as it is, and the UTF-8 writer

@@ -38,9 +38,10 @@ struct Contents {
 // Reads a file: by its byte-order mark as UTF-16 LE or BE (the mark dropped); otherwise line by
 // line, after a UTF-8 mark if there is one, each line that is valid UTF-8 as UTF-8 and any other
 // as Windows-1252, where every byte is a character: one stray byte changes only its own line.
-// In a file with a line that is not UTF-8, a line that is UTF-8 only by chance (its two-byte
-// sequences spell letters beyond Latin-1 and it has no longer ones, as "ß…" does) is read as
-// Windows-1252 too, so that no save turns it into another letter.
+// In a file with a line that is not UTF-8, a line that is UTF-8 only by chance (a two-byte
+// sequence of it spells a letter from U+0500 to U+07FF and it has no longer ones, as "ß…" and
+// "Ö»" do) is read as Windows-1252 too, so that no save turns it into another letter; lines of
+// Latin, Greek or Cyrillic letters in UTF-8 (up to U+04FF) stay UTF-8.
 // Lines end with LF, CRLF or CR; missing comments are empty. Nothing when the file is not text:
 // it holds a control character other than tab, CR and LF (NUL included), or DEL.
 std::optional<Contents> read(const QByteArray& bytes);
