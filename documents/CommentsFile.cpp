@@ -116,6 +116,16 @@ std::pair<qsizetype, qsizetype> lineAt(const Text& text, qsizetype start)
     return {end, std::min(next, text.size())};
 }
 
+// The line end of a text, as its first line ends; LF when no line ends.
+template <typename Text>
+QByteArray firstLineEnd(const Text& text)
+{
+    const auto [end, next] = lineAt(text, 0);
+    if (end == text.size() || text[end] == u'\n')
+        return QByteArrayLiteral("\n");
+    return next - end == 2 ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\r");
+}
+
 // Text holds no control character but tab, CR and LF; a NUL or any other such byte marks a
 // file that was never meant to be read as lines of comments.
 bool isControl(char16_t u) { return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7F; }
@@ -158,7 +168,8 @@ std::optional<Contents> read(const QByteArray& bytes)
             return std::nullopt;
         const auto [comments, restStart] = commentLines(QStringView(text), [](QStringView line) { return line.toString(); });
         return Contents{comments, text.sliced(restStart).toUtf8(),
-                        encoding == QStringDecoder::Utf16LE ? Encoding::Utf16LE : Encoding::Utf16BE};
+                        encoding == QStringDecoder::Utf16LE ? Encoding::Utf16LE : Encoding::Utf16BE,
+                        firstLineEnd(QStringView(text))};
     }
     const QByteArrayView body = all.startsWith(kByteOrderMark) ? all.sliced(kByteOrderMark.size()) : all;
     if (!isText(body))
@@ -174,17 +185,22 @@ std::optional<Contents> read(const QByteArray& bytes)
             return *text;
         return fromWindows1252(line);
     });
-    return Contents{comments, body.sliced(restStart).toByteArray(), windows1252 ? Encoding::Windows1252 : Encoding::Utf8};
+    return Contents{comments, body.sliced(restStart).toByteArray(), windows1252 ? Encoding::Windows1252 : Encoding::Utf8,
+                    firstLineEnd(body)};
 }
 
-QByteArray write(const QStringList& comments, bool byteOrderMark, const QByteArray& rest)
+QByteArray write(const QStringList& comments, bool byteOrderMark, const QByteArray& rest, const QByteArray& lineEnd)
 {
     QByteArray out = byteOrderMark ? kByteOrderMark : QByteArray();
     for (int p = 0; p < kComments; ++p) {
         if (p < comments.size())
             out += oneLine(comments[p]).toUtf8();
-        out += '\n';
+        out += lineEnd;
     }
+    // A CR before a rest that starts with LF would read as one CRLF, and the rest would lose a
+    // line: the 99th line ends in CRLF instead.
+    if (lineEnd == "\r" && rest.startsWith('\n'))
+        out += '\n';
     return out + rest;
 }
 
@@ -216,11 +232,13 @@ namespace {
 QByteArray hashOf(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
 } // namespace
 
-void Seen::remember(const std::optional<QByteArray>& bytes, const QStringList& comments, const QByteArray& rest)
+void Seen::remember(const std::optional<QByteArray>& bytes, const QStringList& comments, const QByteArray& rest,
+                    const QByteArray& lineEnd)
 {
     hash_ = bytes ? std::optional(hashOf(*bytes)) : std::nullopt;
     comments_ = comments;
     rest_ = rest;
+    lineEnd_ = lineEnd;
 }
 
 bool Seen::isAsLeft(const QByteArray& bytes) const { return hash_ && *hash_ == hashOf(bytes); }

@@ -239,6 +239,59 @@ TEST(CommentsFile, LinesAfterThe99thComeBackAsTheyWere)
     EXPECT_EQ(CommentsFile::write(read->comments, true, read->rest), five);
 }
 
+TEST(CommentsFile, ASaveKeepsTheOneKindOfLineEndTheFileHad)
+{
+    const auto lines = [](int count, const char* end) { return numbered(count).join(QLatin1String(end)).toUtf8(); };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QByteArray lineEnd;
+        bool whole; // written back unchanged, it is the file byte for byte
+    } cases[] = {
+        {"CRLF, 120 lines", lines(120, "\r\n") + "\r\n", "\r\n", true},
+        {"CRLF, the last line without its end", lines(120, "\r\n"), "\r\n", true},
+        {"CR, 120 lines", lines(120, "\r") + "\r", "\r", true},
+        {"LF, 120 lines", lines(120, "\n") + "\n", "\n", true},
+        {"CRLF, 3 lines", lines(3, "\r\n") + "\r\n", "\r\n", false},
+        // The first line end is the file's.
+        {"CRLF, then LF", "a\r\nb\nc\n", "\r\n", false},
+        {"UTF-16 with CRLF", utf16le(numbered(120).join(QLatin1String("\r\n"))), "\r\n", false},
+        {"one line without its end", "a", "\n", false},
+        {"a new file", {}, "\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto read = CommentsFile::read(c.bytes);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->lineEnd, c.lineEnd);
+        if (c.whole) {
+            EXPECT_EQ(CommentsFile::write(read->comments, false, read->rest, read->lineEnd), c.bytes);
+        }
+        // With a comment changed, every comment's line ends the same way; the rest is as it came.
+        QStringList changed = read->comments;
+        changed[5] = QStringLiteral("five");
+        const QByteArray written = CommentsFile::write(changed, false, read->rest, read->lineEnd);
+        ASSERT_TRUE(written.endsWith(read->rest));
+        const QByteArray commentLines = written.chopped(read->rest.size());
+        EXPECT_EQ(commentLines.count(c.lineEnd), 99);
+        EXPECT_EQ(commentLines.count('\r') + commentLines.count('\n'), 99 * c.lineEnd.size());
+        const auto back = CommentsFile::read(written);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->comments, changed);
+        EXPECT_EQ(back->rest, read->rest);
+        EXPECT_EQ(back->lineEnd, c.lineEnd);
+    }
+    // A CR file whose lines after the 99th start with an empty one: a CR before it would make one
+    // CRLF of the two, so the 99th line ends in CRLF and the empty line stays.
+    const QByteArray crThenEmpty = lines(99, "\r") + "\n\nafter";
+    const auto read = CommentsFile::read(crThenEmpty);
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->rest, "\nafter");
+    EXPECT_EQ(CommentsFile::write(read->comments, false, read->rest, read->lineEnd), lines(99, "\r") + "\r\n\nafter");
+    EXPECT_EQ(CommentsFile::read(CommentsFile::write(read->comments, false, read->rest, read->lineEnd))->rest,
+              read->rest);
+}
+
 TEST(CommentsFile, BytesThatAreNotTextAreRefused)
 {
     struct Case {
@@ -293,9 +346,9 @@ TEST(CommentsFile, SeenTellsTheBytesVornLeftFromAnyOthers)
 {
     CommentsFile::Seen seen;
     EXPECT_FALSE(seen.isAsLeft(QByteArray())) << "nothing seen yet: any file there is someone else's";
-    seen.remember(QByteArray("a\n"), QStringList(99, QString()), {});
+    seen.remember(QByteArray("a\n"), QStringList(99, QString()), {}, "\n");
     EXPECT_TRUE(seen.isAsLeft("a\n"));
     EXPECT_FALSE(seen.isAsLeft("b\n")) << "same size, other bytes";
-    seen.remember(std::nullopt, QStringList(99, QString()), {});
+    seen.remember(std::nullopt, QStringList(99, QString()), {}, "\n");
     EXPECT_FALSE(seen.isAsLeft(QByteArray())) << "there was no file: an empty one is someone's";
 }
