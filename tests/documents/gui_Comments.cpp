@@ -80,6 +80,38 @@ std::array<std::uint8_t, 16> presetInUse()
     return inUse;
 }
 
+// The warnings Qt prints while one of these lives, recorded as well as printed.
+class RecordedWarnings {
+public:
+    RecordedWarnings()
+    {
+        current_ = this;
+        previous_ = qInstallMessageHandler(&RecordedWarnings::handle);
+    }
+    ~RecordedWarnings()
+    {
+        qInstallMessageHandler(previous_);
+        current_ = nullptr;
+    }
+    RecordedWarnings(const RecordedWarnings&) = delete;
+    RecordedWarnings& operator=(const RecordedWarnings&) = delete;
+
+    // The recorded warnings that hold `text`.
+    QStringList holding(const QString& text) const { return texts_.filter(text); }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtWarningMsg && current_)
+            current_->texts_ << text;
+        if (current_ && current_->previous_)
+            current_->previous_(type, context, text);
+    }
+    static inline RecordedWarnings* current_ = nullptr;
+    QtMessageHandler previous_ = nullptr;
+    QStringList texts_;
+};
+
 QStringList filesUnder(const QString& folder)
 {
     QStringList files;
@@ -131,6 +163,35 @@ TEST(CommentsList, ResetClicksAndReturn)
     // Keys in row 99's comment are taken and do nothing.
     QKeyEvent a = key(Qt::Key_A);
     EXPECT_TRUE(w->notesLB_CellKeyDown(99, 1, &a));
+
+    // Typed and ended by Return in the comment's own editor: the comment is in the list, and the
+    // list closes that editor before the next one opens, so Qt never touches an editor it let go.
+    const RecordedWarnings warnings;
+    struct Typed {
+        int row;
+        QString text;
+        Qt::KeyboardModifiers modifiers;
+        bool moves;
+    } typed[] = {{10, QStringLiteral("Clean"), Qt::NoModifier, true},
+                 {11, QStringLiteral("Lead"), Qt::NoModifier, true},
+                 {12, QStringLiteral("Solo"), Qt::ShiftModifier, false},
+                 {98, QStringLiteral("Last"), Qt::NoModifier, false}};
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.row);
+        if (!editing(w, t.row))
+            w->notesLB_CellClick(t.row, 1, nullptr);
+        auto* editor = qobject_cast<QLineEdit*>(w->notesLB->indexWidget(w->notesLB->model()->index(t.row, 1)));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, t.text);
+        QTest::keyClick(editor, Qt::Key_Return, t.modifiers);
+        QCoreApplication::sendPostedEvents(); // whatever Qt put off until the key was handled
+        EXPECT_EQ(w->noteComment(t.row), t.text);
+        EXPECT_FALSE(editing(w, t.row));
+        EXPECT_EQ(editing(w, t.row + 1), t.moves);
+        EXPECT_EQ(w->presetNumber, t.moves ? t.row + 1 : t.row);
+    }
+    const QStringList strayEditors = warnings.holding(QStringLiteral("does not belong to this view"));
+    EXPECT_TRUE(strayEditors.isEmpty()) << qPrintable(strayEditors.join(QLatin1Char('\n')));
 }
 
 TEST(CommentsList, TypingReachesTheListAndSavesOnceAfterTheLastKey)
