@@ -56,6 +56,23 @@ void CommentsDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
     model->setData(index, CommentsFile::oneLine(static_cast<QLineEdit*>(editor)->text()), Qt::EditRole);
 }
 
+bool CommentsDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    // Qt's own handling of Return commits and closes the editor later, from the event loop: by
+    // then the window has moved on to the next comment and the list has let this editor go.
+    // Done here and now, the list closes its own editor, and the key still reaches the window.
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return false;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
 void CommentsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     GLOBAL_VARS::gPaintMyRows(*painter, option.rect, index.row());

@@ -55,26 +55,20 @@ std::optional<QString> validUtf8(QByteArrayView bytes)
 }
 
 // A line of a Windows-1252 file that is valid UTF-8 only by chance: an accented capital or "ß"
-// followed by a symbol or punctuation ("ß…" is DF 85) makes a two-byte UTF-8 sequence of a
-// letter from beyond Latin-1 (Latin Extended, Greek, Cyrillic, Hebrew, Arabic ...). The lines of
-// UTF-8 that such files gain elsewhere hold Latin-1's accented letters (C2 and C3 sequences,
-// which as Windows-1252 would read "Ã" or "Â" before a symbol) or three-byte ones (the euro
-// sign, typographic quotes): those are read as UTF-8. Not UTF-8 at all counts too.
+// followed by a symbol or punctuation ("ß…" is DF 85, "Ö»" D6 BB) makes a two-byte UTF-8
+// sequence of a letter from U+0500 to U+07FF (Armenian, Hebrew, Arabic, N'Ko ...). The lines of
+// UTF-8 that such files gain elsewhere are in European languages: their two-byte sequences spell
+// Latin-1, Latin Extended, Greek or Cyrillic letters (up to U+04FF), or they hold three-byte
+// ones (the euro sign, typographic quotes): those are read as UTF-8. Not UTF-8 at all counts too.
 bool looksLikeWindows1252(QByteArrayView line)
 {
-    bool beyondLatin1 = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const auto b = static_cast<std::uint8_t>(line[i]);
-        if (b < 0x80)
-            continue;
-        if (b < 0xC2 || b > 0xF4)
-            return true;
-        if (b >= 0xE0)
-            return !validUtf8(line).has_value();
-        beyondLatin1 = beyondLatin1 || b >= 0xC4;
-        ++i; // the continuation byte
-    }
-    return beyondLatin1 || !validUtf8(line).has_value();
+    const std::optional<QString> text = validUtf8(line);
+    if (!text)
+        return true;
+    // Three- and four-byte sequences make it UTF-8; without them every character is below U+0800.
+    if (std::any_of(line.begin(), line.end(), [](char b) { return static_cast<std::uint8_t>(b) >= 0xE0; }))
+        return false;
+    return std::any_of(text->begin(), text->end(), [](QChar c) { return c.unicode() >= 0x0500; });
 }
 
 // Qt's UTF-16 decoder passes a half of a surrogate pair through as it is, and the UTF-8 writer
@@ -122,6 +116,16 @@ std::pair<qsizetype, qsizetype> lineAt(const Text& text, qsizetype start)
     return {end, std::min(next, text.size())};
 }
 
+// The line end of a text, as its first line ends; LF when no line ends.
+template <typename Text>
+QByteArray firstLineEnd(const Text& text)
+{
+    const auto [end, next] = lineAt(text, 0);
+    if (end == text.size() || text[end] == u'\n')
+        return QByteArrayLiteral("\n");
+    return next - end == 2 ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\r");
+}
+
 // Text holds no control character but tab, CR and LF; a NUL or any other such byte marks a
 // file that was never meant to be read as lines of comments.
 bool isControl(char16_t u) { return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7F; }
@@ -164,7 +168,8 @@ std::optional<Contents> read(const QByteArray& bytes)
             return std::nullopt;
         const auto [comments, restStart] = commentLines(QStringView(text), [](QStringView line) { return line.toString(); });
         return Contents{comments, text.sliced(restStart).toUtf8(),
-                        encoding == QStringDecoder::Utf16LE ? Encoding::Utf16LE : Encoding::Utf16BE};
+                        encoding == QStringDecoder::Utf16LE ? Encoding::Utf16LE : Encoding::Utf16BE,
+                        firstLineEnd(QStringView(text))};
     }
     const QByteArrayView body = all.startsWith(kByteOrderMark) ? all.sliced(kByteOrderMark.size()) : all;
     if (!isText(body))
@@ -180,17 +185,22 @@ std::optional<Contents> read(const QByteArray& bytes)
             return *text;
         return fromWindows1252(line);
     });
-    return Contents{comments, body.sliced(restStart).toByteArray(), windows1252 ? Encoding::Windows1252 : Encoding::Utf8};
+    return Contents{comments, body.sliced(restStart).toByteArray(), windows1252 ? Encoding::Windows1252 : Encoding::Utf8,
+                    firstLineEnd(body)};
 }
 
-QByteArray write(const QStringList& comments, bool byteOrderMark, const QByteArray& rest)
+QByteArray write(const QStringList& comments, bool byteOrderMark, const QByteArray& rest, const QByteArray& lineEnd)
 {
     QByteArray out = byteOrderMark ? kByteOrderMark : QByteArray();
     for (int p = 0; p < kComments; ++p) {
         if (p < comments.size())
             out += oneLine(comments[p]).toUtf8();
-        out += '\n';
+        out += lineEnd;
     }
+    // A CR before a rest that starts with LF would read as one CRLF, and the rest would lose a
+    // line: the 99th line ends in CRLF instead.
+    if (lineEnd == "\r" && rest.startsWith('\n'))
+        out += '\n';
     return out + rest;
 }
 
@@ -222,11 +232,13 @@ namespace {
 QByteArray hashOf(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
 } // namespace
 
-void Seen::remember(const std::optional<QByteArray>& bytes, const QStringList& comments, const QByteArray& rest)
+void Seen::remember(const std::optional<QByteArray>& bytes, const QStringList& comments, const QByteArray& rest,
+                    const QByteArray& lineEnd)
 {
     hash_ = bytes ? std::optional(hashOf(*bytes)) : std::nullopt;
     comments_ = comments;
     rest_ = rest;
+    lineEnd_ = lineEnd;
 }
 
 bool Seen::isAsLeft(const QByteArray& bytes) const { return hash_ && *hash_ == hashOf(bytes); }

@@ -1,6 +1,7 @@
 #pragma once
-// The comments file: UTF-8 text, line p the comment of preset p (0-98), every line ended by a
-// line feed. Lines after the 99th hold no comment; they are kept and written back as they were.
+// The comments file: UTF-8 text, line p the comment of preset p (0-98), every line ended by the
+// file's line end (LF, CRLF or CR; LF for a new file). Lines after the 99th hold no comment; they
+// are kept and written back as they were.
 // Files in other encodings are read and saved again as UTF-8; a file that is not text is not
 // read at all. The save that follows typing puts a byte-order mark in front; the other writers
 // do not. Plain logic over bytes; event-loop thread only.
@@ -32,22 +33,28 @@ struct Contents {
     QByteArray rest;      // what follows the 99th line, written back after the comments
     // How the comments' lines were read: Windows1252 when any of them is not valid UTF-8.
     Encoding encoding = Encoding::Utf8;
+    // The file's line end, as its first line ends: LF, CRLF or CR; LF when no line ends.
+    QByteArray lineEnd = QByteArrayLiteral("\n");
     bool notUtf8() const { return encoding != Encoding::Utf8; }
 };
 
 // Reads a file: by its byte-order mark as UTF-16 LE or BE (the mark dropped); otherwise line by
 // line, after a UTF-8 mark if there is one, each line that is valid UTF-8 as UTF-8 and any other
 // as Windows-1252, where every byte is a character: one stray byte changes only its own line.
-// In a file with a line that is not UTF-8, a line that is UTF-8 only by chance (its two-byte
-// sequences spell letters beyond Latin-1 and it has no longer ones, as "ß…" does) is read as
-// Windows-1252 too, so that no save turns it into another letter.
+// In a file with a line that is not UTF-8, a line that is UTF-8 only by chance (a two-byte
+// sequence of it spells a letter from U+0500 to U+07FF and it has no longer ones, as "ß…" and
+// "Ö»" do) is read as Windows-1252 too, so that no save turns it into another letter; lines of
+// Latin, Greek or Cyrillic letters in UTF-8 (up to U+04FF) stay UTF-8.
 // Lines end with LF, CRLF or CR; missing comments are empty. Nothing when the file is not text:
 // it holds a control character other than tab, CR and LF (NUL included), or DEL.
 std::optional<Contents> read(const QByteArray& bytes);
 
-// The file for the given comments (missing ones are empty, more than 99 are not written),
-// followed by what followed the 99th line of the file they were read from.
-QByteArray write(const QStringList& comments, bool byteOrderMark, const QByteArray& rest = {});
+// The file for the given comments (missing ones are empty, more than 99 are not written), each
+// line ended by `lineEnd`, followed by what followed the 99th line of the file they were read
+// from: a file saved again keeps the one kind of line end it had. (With CR, a rest that starts
+// with LF gets a CRLF before it, so that its empty first line is not taken into the 99th's end.)
+QByteArray write(const QStringList& comments, bool byteOrderMark, const QByteArray& rest = {},
+                 const QByteArray& lineEnd = QByteArrayLiteral("\n"));
 
 // Merging a file: every comment gains a blank and the file's line of the same number.
 QStringList merge(const QStringList& comments, const QStringList& fileLines);
@@ -62,17 +69,20 @@ QStringList keepTyped(const QStringList& base, const QStringList& typed, const Q
 class Seen {
 public:
     // After a read or a write: the file's bytes (none when there was no file), the comments
-    // they hold and what followed the 99th line.
-    void remember(const std::optional<QByteArray>& bytes, const QStringList& comments, const QByteArray& rest);
+    // they hold, what followed the 99th line and the file's line end.
+    void remember(const std::optional<QByteArray>& bytes, const QStringList& comments, const QByteArray& rest,
+                  const QByteArray& lineEnd);
     // Whether these bytes, found in the file now, are the ones Vorn last read or wrote.
     bool isAsLeft(const QByteArray& bytes) const;
     const QStringList& comments() const { return comments_; }
     const QByteArray& rest() const { return rest_; }
+    const QByteArray& lineEnd() const { return lineEnd_; }
 
 private:
     std::optional<QByteArray> hash_;
     QStringList comments_ = QStringList(kComments, QString());
     QByteArray rest_;
+    QByteArray lineEnd_ = QByteArrayLiteral("\n");
 };
 
 } // namespace CommentsFile

@@ -305,8 +305,9 @@ bool mayWriteOver(const mainWND* w)
 }
 
 // Writes the comments, and the lines that followed the 99th when their file was read, into a
-// file that becomes the current one. With `onlyOverOurs` the file is looked at once more as the
-// very last step of the write, and a version that someone else saved meanwhile stays in place.
+// file that becomes the current one; every line ends as the lines of that file did (LF for
+// comments from no file). With `onlyOverOurs` the file is looked at once more as the very last
+// step of the write, and a version that someone else saved meanwhile stays in place.
 DocumentFiles::Written writeComments(mainWND* w, const QString& path, const QStringList& comments, bool byteOrderMark,
                                      bool onlyOverOurs = false)
 {
@@ -315,7 +316,8 @@ DocumentFiles::Written writeComments(mainWND* w, const QString& path, const QStr
     if (onlyOverOurs && QFileInfo::exists(path) && !QFileInfo(path).isFile())
         return DocumentFiles::Written::ChangedMeanwhile;
     const QByteArray rest = w->notesSeen.rest();
-    const QByteArray bytes = CommentsFile::write(comments, byteOrderMark, rest);
+    const QByteArray lineEnd = w->notesSeen.lineEnd();
+    const QByteArray bytes = CommentsFile::write(comments, byteOrderMark, rest, lineEnd);
     const auto written = onlyOverOurs
                              ? DocumentFiles::writeFileUnlessChanged(w, path, bytes, [w] { return mayWriteOver(w); })
                              : DocumentFiles::writeFile(w, path, bytes) ? DocumentFiles::Written::Yes
@@ -323,7 +325,7 @@ DocumentFiles::Written writeComments(mainWND* w, const QString& path, const QStr
     if (written != DocumentFiles::Written::Yes)
         return written;
     w->notesFilePath = path;
-    w->notesSeen.remember(bytes, comments, rest);
+    w->notesSeen.remember(bytes, comments, rest, lineEnd);
     return written;
 }
 
@@ -337,7 +339,7 @@ bool reloadKeepingTyped(mainWND* w)
     if (!read)
         return false;
     showComments(w, CommentsFile::keepTyped(w->notesSeen.comments(), commentsOf(w), read->contents.comments));
-    w->notesSeen.remember(read->bytes, read->contents.comments, read->contents.rest);
+    w->notesSeen.remember(read->bytes, read->contents.comments, read->contents.rest, read->contents.lineEnd);
     return true;
 }
 
@@ -392,7 +394,7 @@ void showReadFile(mainWND* w, const QString& path, const ReadComments& read)
 {
     showComments(w, read.contents.comments);
     w->notesFilePath = path;
-    w->notesSeen.remember(read.bytes, read.contents.comments, read.contents.rest);
+    w->notesSeen.remember(read.bytes, read.contents.comments, read.contents.rest, read.contents.lineEnd);
     ++w->notesGeneration;
     w->notesTouched = false;
     w->autoShowNotes();
@@ -517,9 +519,10 @@ void mainWND::notesOpenFile()
         showReadFile(this, path, *read);
         return;
     }
-    // The comments stay as they are; the next save makes the file.
+    // The comments stay as they are, with the lines after the 99th and the line end of the file
+    // they came from; the next save makes the file.
     notesFilePath = path;
-    notesSeen.remember(std::nullopt, commentsOf(this), notesSeen.rest());
+    notesSeen.remember(std::nullopt, commentsOf(this), notesSeen.rest(), notesSeen.lineEnd());
 }
 
 void mainWND::notesSaveLB()

@@ -1,6 +1,6 @@
 // Any bytes, read as a comments file: text always gives 99 one-line comments, and writing them
-// back with what followed them and reading again gives the same comments and the same rest (no
-// mark or line grows, no line is lost).
+// back with what followed them and the file's line end and reading again gives the same
+// comments, the same rest and the same line end (no mark or line grows, no line is lost).
 #include "documents/CommentsFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -11,9 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     if (contents->comments.size() != CommentsFile::kComments)
         __builtin_trap();
-    const QByteArray again = CommentsFile::write(contents->comments, true, contents->rest);
+    const QByteArray again = CommentsFile::write(contents->comments, true, contents->rest, contents->lineEnd);
     const auto back = CommentsFile::read(again);
-    if (!back || back->comments != contents->comments || back->rest != contents->rest)
+    if (!back || back->comments != contents->comments || back->rest != contents->rest ||
+        back->lineEnd != contents->lineEnd)
         __builtin_trap();
     return 0;
 }

@@ -80,6 +80,38 @@ std::array<std::uint8_t, 16> presetInUse()
     return inUse;
 }
 
+// The warnings Qt prints while one of these lives, recorded as well as printed.
+class RecordedWarnings {
+public:
+    RecordedWarnings()
+    {
+        current_ = this;
+        previous_ = qInstallMessageHandler(&RecordedWarnings::handle);
+    }
+    ~RecordedWarnings()
+    {
+        qInstallMessageHandler(previous_);
+        current_ = nullptr;
+    }
+    RecordedWarnings(const RecordedWarnings&) = delete;
+    RecordedWarnings& operator=(const RecordedWarnings&) = delete;
+
+    // The recorded warnings that hold `text`.
+    QStringList holding(const QString& text) const { return texts_.filter(text); }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtWarningMsg && current_)
+            current_->texts_ << text;
+        if (current_ && current_->previous_)
+            current_->previous_(type, context, text);
+    }
+    static inline RecordedWarnings* current_ = nullptr;
+    QtMessageHandler previous_ = nullptr;
+    QStringList texts_;
+};
+
 QStringList filesUnder(const QString& folder)
 {
     QStringList files;
@@ -131,6 +163,35 @@ TEST(CommentsList, ResetClicksAndReturn)
     // Keys in row 99's comment are taken and do nothing.
     QKeyEvent a = key(Qt::Key_A);
     EXPECT_TRUE(w->notesLB_CellKeyDown(99, 1, &a));
+
+    // Typed and ended by Return in the comment's own editor: the comment is in the list, and the
+    // list closes that editor before the next one opens, so Qt never touches an editor it let go.
+    const RecordedWarnings warnings;
+    struct Typed {
+        int row;
+        QString text;
+        Qt::KeyboardModifiers modifiers;
+        bool moves;
+    } typed[] = {{10, QStringLiteral("Clean"), Qt::NoModifier, true},
+                 {11, QStringLiteral("Lead"), Qt::NoModifier, true},
+                 {12, QStringLiteral("Solo"), Qt::ShiftModifier, false},
+                 {98, QStringLiteral("Last"), Qt::NoModifier, false}};
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.row);
+        if (!editing(w, t.row))
+            w->notesLB_CellClick(t.row, 1, nullptr);
+        auto* editor = qobject_cast<QLineEdit*>(w->notesLB->indexWidget(w->notesLB->model()->index(t.row, 1)));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, t.text);
+        QTest::keyClick(editor, Qt::Key_Return, t.modifiers);
+        QCoreApplication::sendPostedEvents(); // whatever Qt put off until the key was handled
+        EXPECT_EQ(w->noteComment(t.row), t.text);
+        EXPECT_FALSE(editing(w, t.row));
+        EXPECT_EQ(editing(w, t.row + 1), t.moves);
+        EXPECT_EQ(w->presetNumber, t.moves ? t.row + 1 : t.row);
+    }
+    const QStringList strayEditors = warnings.holding(QStringLiteral("does not belong to this view"));
+    EXPECT_TRUE(strayEditors.isEmpty()) << qPrintable(strayEditors.join(QLatin1Char('\n')));
 }
 
 TEST(CommentsList, TypingReachesTheListAndSavesOnceAfterTheLastKey)
@@ -307,7 +368,7 @@ TEST(CommentsFiles, SavesGoBackToTheFileThatWasOpened)
     w->setNoteComment(1, QStringLiteral("three"));
     w->_FileSave_Action();
     EXPECT_EQ(readFile(unrelated), "unrelated\n");
-    EXPECT_EQ(readFile(mine), kMark + "one\nthree" + QByteArray(98, '\n'));
+    EXPECT_EQ(readFile(mine), kMark + "one\r\nthree" + QByteArray(98, '\n').replace("\n", "\r\n"));
     // Saving again does not grow the mark.
     w->notesSaveLB();
     h.ui.fileAnswers.push_back(mine);
@@ -447,14 +508,15 @@ TEST(CommentsFiles, FilesInOtherEncodingsKeepEveryCharacter)
         const char* what;
         QByteArray bytes;
         QString told; // the one message; none for UTF-8
+        QByteArray lineEnd = "\n"; // the file's, which its saves keep
     } cases[] = {
         {"UTF-8", cafe.toUtf8() + "\nsecond\n", {}},
         {"UTF-8 with its mark", kMark + cafe.toUtf8() + "\nsecond\n", {}},
         {"Windows-1252", "Caf\xE9 cr\xE8me \x80 \x93quoted\x94\nsecond\n",
          QStringLiteral("\"Set\" has lines that are not UTF-8: they are read as Windows-1252 (Western European), shown "
                         "as they are and will be saved as UTF-8.")},
-        {"UTF-16 little-endian", utf16(true), savedAsUtf8(QStringLiteral("UTF-16 (little-endian)"))},
-        {"UTF-16 big-endian", utf16(false), savedAsUtf8(QStringLiteral("UTF-16 (big-endian)"))},
+        {"UTF-16 little-endian", utf16(true), savedAsUtf8(QStringLiteral("UTF-16 (little-endian)")), "\r\n"},
+        {"UTF-16 big-endian", utf16(false), savedAsUtf8(QStringLiteral("UTF-16 (big-endian)")), "\r\n"},
     };
     for (bool linked : {false, true}) {
         for (const Case& c : cases) {
@@ -478,7 +540,9 @@ TEST(CommentsFiles, FilesInOtherEncodingsKeepEveryCharacter)
             // The next save writes UTF-8, every character as it was.
             w->setNoteComment(2, QStringLiteral("\u00fcber"));
             w->timerNOTEkeys_Action();
-            EXPECT_EQ(readFile(file), kMark + cafe.toUtf8() + "\nsecond\n\xC3\xBC" "ber" + QByteArray(97, '\n'));
+            EXPECT_EQ(readFile(file),
+                      kMark + QByteArray(cafe.toUtf8() + "\nsecond\n\xC3\xBC" "ber" + QByteArray(97, '\n'))
+                                  .replace("\n", c.lineEnd));
         }
     }
 }
@@ -647,37 +711,41 @@ TEST(CommentsFiles, LinesAfterThe99thAreKept)
     QByteArrayList lines;
     for (int i = 0; i < 500; ++i)
         lines << "line " + QByteArray::number(i);
-    const QByteArray file = lines.join('\n') + '\n';
-    for (bool linked : {false, true}) {
-        SCOPED_TRACE(linked ? "linked reading" : "Comments > Open");
-        VornHarness h({.withFcb = false, .prepare = {}});
-        auto* w = h.open();
-        const QString path = commentsFolder() + QStringLiteral("/Long");
-        writeFile(path, file);
-        h.ui.fileAnswers.push_back(linked ? dataFileWith(h.home(), named(QStringLiteral("Long"))) : path);
-        if (linked)
-            w->_FileOpen_Action();
-        else
-            w->_SMnoteopen_Action();
-        EXPECT_TRUE(h.ui.boxes.empty()) << "nothing to say: no line is lost";
-        EXPECT_EQ(w->noteComment(98), QStringLiteral("line 98"));
-        w->setNoteComment(3, QStringLiteral("three"));
-        w->timerNOTEkeys_Action();
-        QByteArrayList typed = lines;
-        typed[3] = "three";
-        EXPECT_EQ(readFile(path), kMark + typed.join('\n') + '\n');
-        // A copy saved elsewhere keeps them too.
-        const QString copy = commentsFolder() + QStringLiteral("/Copy");
-        h.ui.fileAnswers.push_back(copy);
-        w->_SMnotesaveas_Action();
-        EXPECT_EQ(readFile(copy), typed.join('\n') + '\n');
-        // New comments have none: the old file's lines stay with it.
-        w->_SMnotenew_Action();
-        w->setNoteComment(0, QStringLiteral("fresh"));
-        const QString fresh = commentsFolder() + QStringLiteral("/Fresh");
-        h.ui.fileAnswers.push_back(fresh);
-        w->_SMnotesaveas_Action();
-        EXPECT_EQ(readFile(fresh), "fresh" + QByteArray(99, '\n'));
+    // Every save keeps the one kind of line end the file had.
+    for (const QByteArray& lineEnd : {QByteArray("\n"), QByteArray("\r\n")}) {
+        const QByteArray file = lines.join(lineEnd) + lineEnd;
+        for (bool linked : {false, true}) {
+            SCOPED_TRACE(std::string(linked ? "linked reading" : "Comments > Open") +
+                         (lineEnd == "\n" ? ", LF" : ", CRLF"));
+            VornHarness h({.withFcb = false, .prepare = {}});
+            auto* w = h.open();
+            const QString path = commentsFolder() + QStringLiteral("/Long");
+            writeFile(path, file);
+            h.ui.fileAnswers.push_back(linked ? dataFileWith(h.home(), named(QStringLiteral("Long"))) : path);
+            if (linked)
+                w->_FileOpen_Action();
+            else
+                w->_SMnoteopen_Action();
+            EXPECT_TRUE(h.ui.boxes.empty()) << "nothing to say: no line is lost";
+            EXPECT_EQ(w->noteComment(98), QStringLiteral("line 98"));
+            w->setNoteComment(3, QStringLiteral("three"));
+            w->timerNOTEkeys_Action();
+            QByteArrayList typed = lines;
+            typed[3] = "three";
+            EXPECT_EQ(readFile(path), kMark + typed.join(lineEnd) + lineEnd);
+            // A copy saved elsewhere keeps them too.
+            const QString copy = commentsFolder() + QStringLiteral("/Copy");
+            h.ui.fileAnswers.push_back(copy);
+            w->_SMnotesaveas_Action();
+            EXPECT_EQ(readFile(copy), typed.join(lineEnd) + lineEnd);
+            // New comments have none: the old file's lines stay with it, and a new file ends its lines in LF.
+            w->_SMnotenew_Action();
+            w->setNoteComment(0, QStringLiteral("fresh"));
+            const QString fresh = commentsFolder() + QStringLiteral("/Fresh");
+            h.ui.fileAnswers.push_back(fresh);
+            w->_SMnotesaveas_Action();
+            EXPECT_EQ(readFile(fresh), "fresh" + QByteArray(99, '\n'));
+        }
     }
 }
 
@@ -914,15 +982,20 @@ TEST(CommentsFiles, UnlinkLeavesAPresetInUseAsItWas)
 
 TEST(CommentsFiles, ReloadKeepsTheOtherVersionsLinesAfterThe99th)
 {
-    TwoWriters t;
-    const QByteArray after99 = "line 100 (theirs)\nline 101 (theirs)\n";
-    writeFile(t.file, t.theirs + after99);
-    t.w->setNoteComment(2, QStringLiteral("Solo (mine)"));
-    t.h.ui.boxAnswers = {0}; // Reload
-    t.w->timerNOTEkeys_Action();
-    ASSERT_EQ(t.h.ui.boxes.size(), 1u);
-    EXPECT_EQ(readFile(t.file),
-              savedComments({"Clean", "Lead (theirs)", "Solo (mine)", "Delay (theirs)"}) + after99);
+    // The other version's line end is the file's from then on.
+    for (const QByteArray& lineEnd : {QByteArray("\n"), QByteArray("\r\n")}) {
+        SCOPED_TRACE(lineEnd == "\n" ? "LF" : "CRLF");
+        TwoWriters t;
+        const QByteArray after99 = "line 100 (theirs)\nline 101 (theirs)\n";
+        writeFile(t.file, QByteArray(t.theirs + after99).replace("\n", lineEnd));
+        t.w->setNoteComment(2, QStringLiteral("Solo (mine)"));
+        t.h.ui.boxAnswers = {0}; // Reload
+        t.w->timerNOTEkeys_Action();
+        ASSERT_EQ(t.h.ui.boxes.size(), 1u);
+        EXPECT_EQ(readFile(t.file),
+                  QByteArray(savedComments({"Clean", "Lead (theirs)", "Solo (mine)", "Delay (theirs)"}) + after99)
+                      .replace("\n", lineEnd));
+    }
 }
 
 TEST(CommentsFiles, AFileVornCannotReadIsNeverWrittenOverUnasked)

@@ -163,32 +163,44 @@ TEST(CommentsFile, OneStrayByteChangesOnlyItsOwnLine)
     EXPECT_EQ(CommentsFile::write(read->comments, true, read->rest), expected);
 }
 
-TEST(CommentsFile, AWindows1252LineThatIsUtf8ByChanceIsReadAsWindows1252)
+TEST(CommentsFile, InAFileWithAWindows1252LineEveryLineKeepsItsLetters)
 {
     // "Straße…" in Windows-1252 ends in DF 85, which UTF-8 reads as one letter of N'Ko.
     const QByteArray strasse("Stra\xDF\x85");
+    const QByteArray cafe("Caf\xE9\n"); // Windows-1252, and not UTF-8
     struct Case {
         const char* what;
         QByteArray line;     // the first line
         QByteArray others;   // the lines after it
         QString comment;     // the first comment as read
     } cases[] = {
-        {"in a file with a line that is not UTF-8", strasse, "Caf\xE9\n", QStringLiteral("Stra\u00df\u2026")},
-        {"an accented capital before a quote", "\xC4\x93Ton\x94", "Caf\xE9\n", QStringLiteral("\u00c4\u201cTon\u201d")},
+        // Windows-1252 lines that are UTF-8 by chance, of letters from U+0500 to U+07FF.
+        {"\"Straße…\" in a file with a line that is not UTF-8", strasse, cafe, QStringLiteral("Stra\u00df\u2026")},
+        {"\"Maß²\"", "Ma\xDF\xB2", cafe, QStringLiteral("Ma\u00df\u00b2")},
+        {"\"Ö»\"", "\xD6\xBB", cafe, QStringLiteral("\u00d6\u00bb")},
+        // Windows-1252 lines that are not UTF-8.
+        {"\"Größe»\"", "Gr\xF6\xDF" "e\xBB", cafe, QStringLiteral("Gr\u00f6\u00dfe\u00bb")},
+        {"an accented capital before a quote", "\xC4\x93Ton\x94", cafe, QStringLiteral("\u00c4\u201cTon\u201d")},
+        {"the line that is not UTF-8 itself", "Caf\xE9", cafe, QStringLiteral("Caf\u00e9")},
+        // A file whose comments are all UTF-8 is UTF-8 only.
         {"where the file's other lines are all UTF-8", strasse, "Caf\xC3\xA9\n", QStringLiteral("Stra\u07c5")},
-        {"where only a line after the 99th is not UTF-8", strasse, QByteArray(98, '\n') + "Caf\xE9\n",
+        {"where only a line after the 99th is not UTF-8", strasse, QByteArray(98, '\n') + cafe,
          QStringLiteral("Stra\u07c5")},
-        // UTF-8 lines added to such a file spell Latin-1's letters, or need three bytes.
-        {"Latin-1 letters in UTF-8", "Caf\xC3\xA9 cr\xC3\xA8me", "Caf\xE9\n", QStringLiteral("Caf\u00e9 cr\u00e8me")},
-        {"the euro sign in UTF-8", "5 \xE2\x82\xAC \xCE\xA9", "Caf\xE9\n", QStringLiteral("5 \u20ac \u03a9")},
+        // UTF-8 lines added to such a file spell European letters, or need three bytes.
+        {"Latin-1 letters in UTF-8", "Caf\xC3\xA9 cr\xC3\xA8me", cafe, QStringLiteral("Caf\u00e9 cr\u00e8me")},
+        {"Latin Extended in UTF-8", "\xC5\x81\xC3\xB3\x64\xC5\xBA Dvo\xC5\x99\xC3\xA1k \xC5\x9B\x63ie\xC5\xBCka", cafe,
+         QStringLiteral("\u0141\u00f3d\u017a Dvo\u0159\u00e1k \u015bcie\u017cka")},
+        {"Greek in UTF-8", "\xCE\xA9mega", cafe, QStringLiteral("\u03a9mega")},
+        {"Cyrillic in UTF-8", "\xD0\x96\xD0\x96", cafe, QStringLiteral("\u0416\u0416")},
+        {"the euro sign in UTF-8", "5 \xE2\x82\xAC \xCE\xA9", cafe, QStringLiteral("5 \u20ac \u03a9")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto read = CommentsFile::read(c.line + '\n' + c.others);
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(read->comments[0], c.comment);
-        // Saved, the comment is the same letters, now in UTF-8.
-        EXPECT_EQ(commentsOf(CommentsFile::write(read->comments, true, read->rest))[0], c.comment);
+        // Saved, every comment is the same letters, now in UTF-8.
+        EXPECT_EQ(commentsOf(CommentsFile::write(read->comments, true, read->rest)), read->comments);
     }
 }
 
@@ -225,6 +237,59 @@ TEST(CommentsFile, LinesAfterThe99thComeBackAsTheyWere)
     const auto read = CommentsFile::read(five);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(CommentsFile::write(read->comments, true, read->rest), five);
+}
+
+TEST(CommentsFile, ASaveKeepsTheOneKindOfLineEndTheFileHad)
+{
+    const auto lines = [](int count, const char* end) { return numbered(count).join(QLatin1String(end)).toUtf8(); };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QByteArray lineEnd;
+        bool whole; // written back unchanged, it is the file byte for byte
+    } cases[] = {
+        {"CRLF, 120 lines", lines(120, "\r\n") + "\r\n", "\r\n", true},
+        {"CRLF, the last line without its end", lines(120, "\r\n"), "\r\n", true},
+        {"CR, 120 lines", lines(120, "\r") + "\r", "\r", true},
+        {"LF, 120 lines", lines(120, "\n") + "\n", "\n", true},
+        {"CRLF, 3 lines", lines(3, "\r\n") + "\r\n", "\r\n", false},
+        // The first line end is the file's.
+        {"CRLF, then LF", "a\r\nb\nc\n", "\r\n", false},
+        {"UTF-16 with CRLF", utf16le(numbered(120).join(QLatin1String("\r\n"))), "\r\n", false},
+        {"one line without its end", "a", "\n", false},
+        {"a new file", {}, "\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto read = CommentsFile::read(c.bytes);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->lineEnd, c.lineEnd);
+        if (c.whole) {
+            EXPECT_EQ(CommentsFile::write(read->comments, false, read->rest, read->lineEnd), c.bytes);
+        }
+        // With a comment changed, every comment's line ends the same way; the rest is as it came.
+        QStringList changed = read->comments;
+        changed[5] = QStringLiteral("five");
+        const QByteArray written = CommentsFile::write(changed, false, read->rest, read->lineEnd);
+        ASSERT_TRUE(written.endsWith(read->rest));
+        const QByteArray commentLines = written.chopped(read->rest.size());
+        EXPECT_EQ(commentLines.count(c.lineEnd), 99);
+        EXPECT_EQ(commentLines.count('\r') + commentLines.count('\n'), 99 * c.lineEnd.size());
+        const auto back = CommentsFile::read(written);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->comments, changed);
+        EXPECT_EQ(back->rest, read->rest);
+        EXPECT_EQ(back->lineEnd, c.lineEnd);
+    }
+    // A CR file whose lines after the 99th start with an empty one: a CR before it would make one
+    // CRLF of the two, so the 99th line ends in CRLF and the empty line stays.
+    const QByteArray crThenEmpty = lines(99, "\r") + "\n\nafter";
+    const auto read = CommentsFile::read(crThenEmpty);
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->rest, "\nafter");
+    EXPECT_EQ(CommentsFile::write(read->comments, false, read->rest, read->lineEnd), lines(99, "\r") + "\r\n\nafter");
+    EXPECT_EQ(CommentsFile::read(CommentsFile::write(read->comments, false, read->rest, read->lineEnd))->rest,
+              read->rest);
 }
 
 TEST(CommentsFile, BytesThatAreNotTextAreRefused)
@@ -281,9 +346,9 @@ TEST(CommentsFile, SeenTellsTheBytesVornLeftFromAnyOthers)
 {
     CommentsFile::Seen seen;
     EXPECT_FALSE(seen.isAsLeft(QByteArray())) << "nothing seen yet: any file there is someone else's";
-    seen.remember(QByteArray("a\n"), QStringList(99, QString()), {});
+    seen.remember(QByteArray("a\n"), QStringList(99, QString()), {}, "\n");
     EXPECT_TRUE(seen.isAsLeft("a\n"));
     EXPECT_FALSE(seen.isAsLeft("b\n")) << "same size, other bytes";
-    seen.remember(std::nullopt, QStringList(99, QString()), {});
+    seen.remember(std::nullopt, QStringList(99, QString()), {}, "\n");
     EXPECT_FALSE(seen.isAsLeft(QByteArray())) << "there was no file: an empty one is someone's";
 }
