@@ -5,12 +5,14 @@
 #include "app/DataFolders.h"
 #include "app/FileIconEngine.h"
 #include "app/GLOBAL_VARS.h"
+#include "app/Pictures.h"
 #include "app/WholeFile.h"
 #include "platform/Paths.h"
 #include "platform/UserInteraction.h"
 
 #include <QDir>
 #include <QIcon>
+#include <QImage>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QWindow>
@@ -22,6 +24,7 @@
 #include <map>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,10 +53,16 @@ private:
     std::function<void()> work_;
 };
 
+// What the start's file work found: the problems to name, and the pictures it decoded to check them.
+struct StartFindings {
+    QStringList problems;
+    std::vector<std::pair<QString, QImage>> pictures;
+};
+
 // The start's file work (Event_Open), until the window takes its answer.
-std::future<QStringList>& startWork()
+std::future<StartFindings>& startWork()
 {
-    static std::future<QStringList> work;
+    static std::future<StartFindings> work;
     return work;
 }
 
@@ -116,15 +125,18 @@ void App::Event_Open()
     // Setting up the data folders (each seeded list is synced to disk) and checking the bundled
     // files only touch files: they run on a thread of their own while the window is built, and the
     // window waits for them before it reads the folders (finishOpen). The program's folder is
-    // looked up here, as Qt caches it on first use.
+    // looked up here, as Qt caches it on first use. The pictures are decoded whole to be checked: those
+    // already being read ahead are taken from there, the others handed to the window once checked.
     const QString resources = Paths::resourcesFolder();
-    startWork() = std::async(std::launch::async, [resources] {
+    startWork() = std::async(std::launch::async, [resources, ahead = Pictures::readingAheadNow()] {
+        StartFindings found;
         // Reported once, at start, in one box; what failed is tried again at the next start.
-        QStringList problems = GLOBAL_VARS::gSetupSupportFolders();
+        found.problems = GLOBAL_VARS::gSetupSupportFolders();
         // A damaged install is named rather than shown as made-up presets or empty buttons.
-        if (const QString damaged = DataCheck::startMessage(DataCheck::checkAtStart(resources)); !damaged.isEmpty())
-            problems << damaged;
-        return problems;
+        const QString damaged = DataCheck::startMessage(DataCheck::checkAtStart(resources, ahead, &found.pictures));
+        if (!damaged.isEmpty())
+            found.problems << damaged;
+        return found;
     });
 }
 
@@ -132,7 +144,8 @@ void App::finishOpen()
 {
     if (!startWork().valid())
         return;
-    const QStringList problems = startWork().get();
-    if (!problems.isEmpty())
-        UI::message(nullptr, problems.join(QLatin1Char('\n')));
+    StartFindings found = startWork().get();
+    Pictures::takeDecoded(std::move(found.pictures));
+    if (!found.problems.isEmpty())
+        UI::message(nullptr, found.problems.join(QLatin1Char('\n')));
 }

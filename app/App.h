@@ -11,10 +11,12 @@ class App : public QApplication {
 public:
     App(int& argc, char** argv);
     // Runs before the main window is made: starts setting up the data-folder tree with its
-    // reference lists and checking the bundled files, which go on while the window is built.
+    // reference lists and checking the bundled files (every picture decoded whole), which go on
+    // while the window is built.
     void Event_Open();
-    // Waits for that work and names in one box what failed; the window calls it before it reads
-    // the data folders. Does nothing when no start is under way.
+    // Waits for that work, names in one box what failed and hands the pictures it decoded to the
+    // accessors; the window calls it before it reads the data folders. Does nothing when no start
+    // is under way.
     static void finishOpen();
     // The window icon is given once a window is first on screen, so no icon file is read before;
     // the constructor arranges it.

@@ -89,4 +89,36 @@ QString usage()
 
 QString version() { return QStringLiteral("Vorn " VORN_VERSION "\n"); }
 
+QString noDisplay(const DisplaySetting& setting)
+{
+    for (const QString& argument : setting.arguments) {
+        QString option = argument;
+        if (option.startsWith(QLatin1String("--")))
+            option.remove(0, 1);
+        if (option == QLatin1String("-platform") || option == QLatin1String("-display"))
+            return {};
+    }
+    // QT_QPA_PLATFORM may name several platforms to try in turn ("wayland;xcb"), each with options
+    // after a colon: one that needs no display may be taken.
+    const QStringList platforms = setting.platform.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& platform : platforms) {
+        const QString name = platform.section(QLatin1Char(':'), 0, 0).trimmed();
+        if (name != QLatin1String("xcb") && !name.startsWith(QLatin1String("wayland")))
+            return {};
+    }
+    if (!setting.display.isEmpty() || !setting.waylandDisplay.isEmpty() || setting.defaultWaylandSocket)
+        return {};
+    return unreachableDisplay({});
+}
+
+QString unreachableDisplay(const QString& name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("vorn: no display found (DISPLAY and WAYLAND_DISPLAY are not set); to run without "
+                              "one, set QT_QPA_PLATFORM=offscreen\n");
+    return QStringLiteral("vorn: the display \"%1\" could not be reached; to run without one, set "
+                          "QT_QPA_PLATFORM=offscreen\n")
+        .arg(name);
+}
+
 } // namespace CommandLine

@@ -3,7 +3,8 @@
 // answered before any window or display is touched, so they work where there is no display (a build
 // server, ssh); anything else that Vorn does not know is a mistake that is named, with exit status
 // 2. Qt's own options (-platform, -style, ...) are left to the application object: they are set
-// aside here by name, and what Qt did not take after all is judged again once it has run.
+// aside here by name, and what Qt did not take after all is judged again once it has run. Opening
+// the window where there is no display is named in one line, with exit status 1.
 // Plain logic, no state.
 
 #include <QString>
@@ -32,5 +33,28 @@ QString version();
 
 // Exit status of a command line Vorn does not understand.
 inline constexpr int kMistakeStatus = 2;
+
+// Exit status when what was asked could not be done: the answer could not be written (a full disk,
+// a closed pipe), or there is no display to open the window on.
+inline constexpr int kFailureStatus = 1;
+
+// Where a window could be shown, as the environment and the command line tell it.
+struct DisplaySetting {
+    QStringList arguments;     // all of them, Qt's own options included
+    QString platform;          // QT_QPA_PLATFORM
+    QString display;           // DISPLAY
+    QString waylandDisplay;    // WAYLAND_DISPLAY
+    bool defaultWaylandSocket = false; // $XDG_RUNTIME_DIR/wayland-0 is there, taken without WAYLAND_DISPLAY
+};
+
+// The line for stderr when the window would have no display at all: Qt's X11 and Wayland platforms,
+// the only ones chosen without being named, end the program with an abort then. Empty when a display
+// may be there, or when another platform is named (QT_QPA_PLATFORM, -platform) or a display is given
+// (-display): then Qt decides.
+QString noDisplay(const DisplaySetting& setting);
+
+// The line for stderr when the X display named could not be reached; with no name, that no display
+// was found.
+QString unreachableDisplay(const QString& name);
 
 } // namespace CommandLine

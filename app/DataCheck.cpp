@@ -9,10 +9,8 @@
 #include "platform/Paths.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 
 #include <cstdio>
 #include <optional>
@@ -35,28 +33,6 @@ QString faultOf(QString why)
 }
 
 QString sizeText(const QSize& size) { return QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()); }
-
-// A picture of the given size: decoded whole, or (at start) only its header read. The format is
-// named by the file's extension, and no image plugin is loaded to guess it from the bytes.
-std::optional<QString> pictureFault(QFile& file, const QString& path, const QSize& drawn, bool decode)
-{
-    QImageReader reader(&file, QFileInfo(path).suffix().toLower().toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    QSize size;
-    if (decode) {
-        const QImage image = reader.read();
-        if (image.isNull())
-            return QStringLiteral("not a picture that loads");
-        size = image.size();
-    } else {
-        size = reader.size();
-        if (!size.isValid())
-            return QStringLiteral("not a picture that loads");
-    }
-    if (size != drawn)
-        return QStringLiteral("%1, not %2").arg(sizeText(size), sizeText(drawn));
-    return std::nullopt;
-}
 
 std::optional<QString> defaultImageFault(const QByteArray& bytes)
 {
@@ -142,26 +118,43 @@ void checkFile(QList<Problem>& problems, const QString& path, qint64 largest, Fa
         problems.push_back({path, *found});
 }
 
-void checkPicture(QList<Problem>& problems, const QString& path, const QSize& drawn, bool decode)
+// Where the pictures come from: decoded here, or taken from what is being read ahead, and where
+// those decoded here are kept.
+struct PictureSource {
+    const Pictures::ReadingAhead* ahead = nullptr;
+    std::vector<std::pair<QString, QImage>>* decoded = nullptr;
+};
+
+// A picture decoded whole, of the size it is drawn at. The format is named by the file's extension,
+// and no image plugin is loaded to guess it from the bytes (Pictures::decode).
+void checkPicture(QList<Problem>& problems, const QString& path, const QSize& drawn, PictureSource source = {})
 {
     if (!QFileInfo::exists(path)) {
         problems.push_back({path, QString()});
         return;
     }
-    QFile file;
+    QImage image;
+    if (source.ahead)
+        image = source.ahead->image(path).value_or(QImage());
     QString why;
-    if (!WholeFile::openRegular(path, file, &why)) {
-        problems.push_back({path, faultOf(why)});
-        return;
+    // One that did not load where it was read ahead is read here again, for the reason.
+    if (image.isNull()) {
+        image = Pictures::decode(path, &why);
+        if (source.decoded && !image.isNull())
+            source.decoded->emplace_back(path, image);
     }
-    if (const std::optional<QString> found = pictureFault(file, path, drawn, decode))
-        problems.push_back({path, *found});
+    if (!why.isEmpty())
+        problems.push_back({path, faultOf(why)});
+    else if (image.isNull())
+        problems.push_back({path, QStringLiteral("not a picture that loads")});
+    else if (image.size() != drawn)
+        problems.push_back({path, QStringLiteral("%1, not %2").arg(sizeText(image.size()), sizeText(drawn))});
 }
 
-void checkPictures(QList<Problem>& problems, const QDir& data, bool decode)
+void checkPictures(QList<Problem>& problems, const QDir& data, PictureSource source = {})
 {
     for (const Pictures::Info& info : Pictures::kTable)
-        checkPicture(problems, data.filePath(QString::fromUtf8(info.file)), QSize(info.width, info.height), decode);
+        checkPicture(problems, data.filePath(QString::fromUtf8(info.file)), QSize(info.width, info.height), source);
 }
 
 } // namespace
@@ -170,25 +163,26 @@ QList<Problem> check(const QString& dataFolder, const QString& helpFolder)
 {
     const QDir data(dataFolder);
     QList<Problem> problems;
-    checkPictures(problems, data, true);
+    checkPictures(problems, data);
     for (const DataFolders::BuiltInList& list : DataFolders::kBuiltInLists)
         checkFile(problems, data.filePath(QString::fromUtf8(list.resourceFile)), ReferenceList::kLargestFile,
                   [&list](const QByteArray& text) { return listFault(text, kindOfFolder(list.folder)); });
     checkFile(problems, data.filePath(QString::fromUtf8(DefaultImage::kFileName)), GLOBAL_VARS::kMemorySize,
               defaultImageFault);
     for (const int size : Paths::kIconSizes)
-        checkPicture(problems, data.filePath(Paths::iconFile(size)), QSize(size, size), true);
+        checkPicture(problems, data.filePath(Paths::iconFile(size)), QSize(size, size));
     checkFile(problems, QDir(helpFolder).filePath(QStringLiteral("Vorn_Help.html")), kLargestHelpPage, helpPageFault);
     return problems;
 }
 
-QList<Problem> checkAtStart(const QString& dataFolder)
+QList<Problem> checkAtStart(const QString& dataFolder, const Pictures::ReadingAhead& ahead,
+                            std::vector<std::pair<QString, QImage>>* decoded)
 {
     const QDir data(dataFolder);
     QList<Problem> problems;
     checkFile(problems, data.filePath(QString::fromUtf8(DefaultImage::kFileName)), GLOBAL_VARS::kMemorySize,
               defaultImageFault);
-    checkPictures(problems, data, false);
+    checkPictures(problems, data, {&ahead, decoded});
     return problems;
 }
 

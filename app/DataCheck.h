@@ -4,8 +4,14 @@
 // all, so an install can be checked without a display or a pedalboard; at start the program checks the
 // files its window cannot do without, and says which are missing or damaged.
 
+#include "app/Pictures.h"
+
+#include <QImage>
 #include <QList>
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 namespace DataCheck {
 
@@ -21,9 +27,12 @@ struct Problem {
 // its last tag. In a fixed order; empty when every file is whole.
 QList<Problem> check(const QString& dataFolder, const QString& helpFolder);
 
-// What the first window needs, checked without decoding anything: the default preset image at its size
-// and each picture's header (a picture, of the size it is drawn at).
-QList<Problem> checkAtStart(const QString& dataFolder);
+// What the first window needs: the default preset image at its size and every picture decoded whole, as
+// `check` decodes it (a file whose header is whole but whose picture is cut short draws nothing). A
+// picture that `ahead` is reading is taken from there rather than decoded a second time; each picture
+// decoded here goes into *decoded with its file, for the window to show without decoding it again.
+QList<Problem> checkAtStart(const QString& dataFolder, const Pictures::ReadingAhead& ahead = {},
+                            std::vector<std::pair<QString, QImage>>* decoded = nullptr);
 
 // "<path> is missing" or "<path> is damaged: <fault>".
 QString describe(const Problem& problem);

@@ -1,11 +1,14 @@
 #include "app/Pictures.h"
 
+#include "app/WholeFile.h"
 #include "platform/Paths.h"
 
 #include <QBitmap>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 
 #include <algorithm>
 #include <future>
@@ -54,13 +57,15 @@ void load(QPixmap& slot, const Info& info)
 {
     const QString from = folder();
     if (!from.isEmpty())
-        fill(slot, QImage(fileOf(from, info)), info);
+        fill(slot, decode(fileOf(from, info)), info);
 }
 
 // Files being decoded on another thread: a QImage may be made on any thread, a QPixmap only on this one.
+// The images are shared, so that a check of the files on a third thread can wait for them too.
 struct ReadAhead {
     std::vector<int> rows;
-    std::future<std::vector<QImage>> images;
+    QStringList files;
+    std::shared_future<std::vector<QImage>> images;
 };
 
 std::vector<ReadAhead>& readingAhead()
@@ -93,6 +98,30 @@ void takeReadAhead(int index)
     }
 }
 
+// Pictures handed over by takeDecoded, each with the file it was decoded from.
+struct Decoded {
+    QString file;
+    QImage image;
+};
+
+std::array<Decoded, kTable.size()>& handedOver()
+{
+    static std::array<Decoded, kTable.size()> decoded;
+    return decoded;
+}
+
+// Fills the slot from what was handed over for it, if that was decoded from the file it reads now.
+void takeHandedOver(QPixmap& slot, std::size_t row)
+{
+    Decoded& decoded = handedOver()[row];
+    if (decoded.image.isNull())
+        return;
+    const QString from = folder();
+    if (!from.isEmpty() && decoded.file == fileOf(from, kTable[row]))
+        fill(slot, std::move(decoded.image), kTable[row]);
+    decoded = {};
+}
+
 constexpr int indexOf(std::string_view name) { return row(name); }
 
 static_assert(indexOf("but1LEDOFF") == kFirstLEDOFF && indexOf("but10LEDOFF") == kFirstLEDOFF + 9);
@@ -109,6 +138,8 @@ const QPixmap& picture(int index)
     // An empty slot means the file has not loaded yet: try again at every call until it does.
     if (slot.isNull())
         takeReadAhead(index);
+    if (slot.isNull())
+        takeHandedOver(slot, static_cast<std::size_t>(index));
     if (slot.isNull())
         load(slot, kTable[static_cast<std::size_t>(index)]);
     return slot;
@@ -130,14 +161,58 @@ void readAhead(const std::vector<int>& rows)
     }
     if (wanted.empty())
         return;
-    auto decode = [files] {
+    auto decodeAll = [files] {
         std::vector<QImage> images;
         images.reserve(static_cast<std::size_t>(files.size()));
         for (const QString& file : files)
-            images.emplace_back(file);
+            images.push_back(decode(file));
         return images;
     };
-    readingAhead().push_back({std::move(wanted), std::async(std::launch::async, std::move(decode))});
+    readingAhead().push_back({std::move(wanted), files, std::async(std::launch::async, std::move(decodeAll)).share()});
+}
+
+QImage decode(const QString& path, QString* why)
+{
+    QFile file;
+    if (!WholeFile::openRegular(path, file, why))
+        return {};
+    QImageReader reader(&file, QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+std::optional<QImage> ReadingAhead::image(const QString& path) const
+{
+    for (const Batch& batch : batches_) {
+        const qsizetype at = batch.files.indexOf(path);
+        if (at >= 0)
+            return batch.images.get()[static_cast<std::size_t>(at)];
+    }
+    return std::nullopt;
+}
+
+ReadingAhead readingAheadNow()
+{
+    ReadingAhead now;
+    for (const ReadAhead& batch : readingAhead())
+        now.batches_.push_back({batch.files, batch.images});
+    return now;
+}
+
+void takeDecoded(std::vector<std::pair<QString, QImage>> pictures)
+{
+    const QString from = folder();
+    if (from.isEmpty())
+        return;
+    for (auto& [file, image] : pictures) {
+        for (std::size_t row = 0; row < kTable.size(); ++row) {
+            if (file != fileOf(from, kTable[row]))
+                continue;
+            if (caches()[row].isNull() && batchOf(static_cast<int>(row)) == readingAhead().end())
+                handedOver()[row] = {file, std::move(image)};
+            break;
+        }
+    }
 }
 
 const QPixmap& butLEDOFF(int n) { return n >= 1 && n <= 10 ? picture(kFirstLEDOFF + n - 1) : noPicture(); }
@@ -207,9 +282,12 @@ VORN_PICTURE(Vorn_icon128)
 
 void resetForTests()
 {
-    readingAhead().clear(); // each batch waits for its thread
+    for (ReadAhead& batch : readingAhead())
+        batch.images.wait();
+    readingAhead().clear();
     for (QPixmap& slot : caches())
         slot = QPixmap();
+    handedOver().fill({});
 }
 
 } // namespace Pictures

@@ -7,13 +7,19 @@
 // a null pixmap and is looked for again at the next call; nothing is reported.
 // Eight pictures (greenpower, redpower, VornV2128, Vorn_Splash_logo, Check_Mark, X_Mark, Note,
 // SelectionRect) get a mask from their white pixels, so white is drawn transparent; all others
-// are opaque. Needs a QGuiApplication; event-loop thread only.
+// are opaque. Needs a QGuiApplication; event-loop thread only, but for decode and ReadingAhead.
 //
 // The table below is also what tools/make_pictures draws, so names and files stay in one place.
 
+#include <QImage>
 #include <QPixmap>
+#include <QString>
+#include <QStringList>
 #include <array>
+#include <future>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Pictures {
@@ -101,6 +107,37 @@ const QPixmap& picture(int index);
 // read is looked for again as usual. Rows already loaded or already being read are left alone.
 void readAhead(const std::vector<int>& rows);
 
+// Reads a picture file as every picture is read: a regular file only (a named pipe is never waited
+// for), in the format its extension names, with no image plugin loaded to guess it. A null image when
+// it does not load; *why then says why the file could not be opened, and stays empty for a file that
+// opened but holds no whole picture. Any thread.
+QImage decode(const QString& path, QString* why = nullptr);
+
+// The files being read ahead when it was taken (readingAheadNow), to be waited for on any thread: a
+// check of the files takes their pictures from here rather than decoding them a second time.
+class ReadingAhead {
+public:
+    // The picture decoded from the file at `path`, waited for; nothing when that file is not being read.
+    std::optional<QImage> image(const QString& path) const;
+
+private:
+    friend ReadingAhead readingAheadNow();
+    struct Batch {
+        QStringList files;
+        std::shared_future<std::vector<QImage>> images;
+    };
+    std::vector<Batch> batches_;
+};
+
+// Event-loop thread.
+ReadingAhead readingAheadNow();
+
+// Pictures decoded elsewhere (the check of the files at start decodes every picture), each with the
+// file it was decoded from: an accessor first asked for one takes it from here, while it still reads
+// that file, instead of decoding the file again. Rows loaded or being read ahead keep theirs.
+// Event-loop thread.
+void takeDecoded(std::vector<std::pair<QString, QImage>> pictures);
+
 // Floor board.
 const QPixmap& FCBLANK();
 const QPixmap& but1LEDOFF();
@@ -161,7 +198,7 @@ const QPixmap& Vorn_Splash_logo();
 const QPixmap& VornSplash();
 const QPixmap& Vorn_icon128();
 
-// Empties every cache and drops what is being read ahead, so a test can load from another
+// Empties every cache and drops what is being read ahead or was handed over, so a test can load from another
 // Resources folder. The objects stay where they are; only their content is dropped.
 void resetForTests();
 

@@ -3,10 +3,18 @@
 #include "app/DataCheck.h"
 #include "mainwindow/mainWND.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 namespace {
 int print(std::FILE* stream, const QString& text, int status)
@@ -15,18 +23,108 @@ int print(std::FILE* stream, const QString& text, int status)
     return status;
 }
 
+// Whether everything printed to the stream has reached it.
+bool reached(std::FILE* stream) { return std::fflush(stream) == 0 && !std::ferror(stream); }
+
+// The exit status once the printed answer has gone out: an answer that could not be written (a full
+// disk, a closed pipe) is a failure, said on stderr while that can still take it.
+int delivered(int status)
+{
+    const int failed = status == 0 ? CommandLine::kFailureStatus : status;
+    errno = 0;
+    if (!reached(stdout)) {
+        const int error = errno;
+        std::fprintf(stderr, "vorn: unable to write to standard output%s%s\n", error ? ": " : "",
+                     error ? std::strerror(error) : "");
+        reached(stderr);
+        return failed;
+    }
+    return reached(stderr) ? status : failed;
+}
+
 // The exit status of a choice answered by printing (help, version, a mistake); nothing otherwise.
 std::optional<int> printed(const CommandLine::Choice& choice)
 {
     switch (choice.action) {
-    case CommandLine::Action::Help: return print(stdout, CommandLine::usage(), 0);
-    case CommandLine::Action::Version: return print(stdout, CommandLine::version(), 0);
-    case CommandLine::Action::Mistake: return print(stderr, choice.mistake, CommandLine::kMistakeStatus);
+    case CommandLine::Action::Help: return delivered(print(stdout, CommandLine::usage(), 0));
+    case CommandLine::Action::Version: return delivered(print(stdout, CommandLine::version(), 0));
+    case CommandLine::Action::Mistake: return delivered(print(stderr, choice.mistake, CommandLine::kMistakeStatus));
     case CommandLine::Action::CheckData:
     case CommandLine::Action::Run: break;
     }
     return std::nullopt;
 }
+
+CommandLine::DisplaySetting displaySetting(const QStringList& arguments)
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return {arguments, qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("DISPLAY"),
+            qEnvironmentVariable("WAYLAND_DISPLAY"),
+            !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("wayland-0")))};
+}
+
+// Qt's X11 platform ends the program with an abort when the display it is given cannot be reached.
+// While the application object connects, Qt's two warnings about that are held back, and its abort
+// becomes one line and exit status 1; held warnings are told after all when the application object
+// is made (another platform, tried in turn, took over).
+class DisplayWatch {
+public:
+    DisplayWatch() { previous() = qInstallMessageHandler(&DisplayWatch::handle); }
+    ~DisplayWatch()
+    {
+        qInstallMessageHandler(previous());
+        for (const Held& held : heldBack()) {
+            const QMessageLogContext context(held.file.constData(), held.line, held.function.constData(),
+                                             held.category.constData());
+            previous()(held.type, context, held.message);
+        }
+        heldBack().clear();
+        unreachable().reset();
+    }
+    DisplayWatch(const DisplayWatch&) = delete;
+    DisplayWatch& operator=(const DisplayWatch&) = delete;
+
+private:
+    struct Held {
+        QtMsgType type;
+        QByteArray file, function, category;
+        int line;
+        QString message;
+    };
+    static QtMessageHandler& previous()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static std::vector<Held>& heldBack()
+    {
+        static std::vector<Held> held;
+        return held;
+    }
+    // The display Qt could not connect to, once it has said so.
+    static std::optional<QString>& unreachable()
+    {
+        static std::optional<QString> name;
+        return name;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        static const QLatin1String couldNotConnect("could not connect to display");
+        const QLatin1String category(context.category ? context.category : "");
+        if (type == QtWarningMsg && category == QLatin1String("qt.qpa.xcb") && message.startsWith(couldNotConnect))
+            unreachable() = message.mid(couldNotConnect.size()).trimmed();
+        if (type == QtFatalMsg && unreachable()) {
+            std::fputs(CommandLine::unreachableDisplay(*unreachable()).toLocal8Bit().constData(), stderr);
+            // Nothing is torn down: the application object is half made.
+            std::_Exit(CommandLine::kFailureStatus);
+        }
+        if (unreachable() && category.startsWith(QLatin1String("qt.qpa."))) {
+            heldBack().push_back({type, context.file, context.function, context.category, context.line, message});
+            return;
+        }
+        previous()(type, context, message);
+    }
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -43,17 +141,22 @@ int main(int argc, char** argv)
         // Only looks at the bundled files and says what it found, so an install can be checked;
         // the application object only tells it where the program lies.
         QCoreApplication core(argc, argv);
-        return DataCheck::run();
+        return delivered(DataCheck::run());
     }
+    // Without a display Qt would end the program with an abort.
+    if (const QString line = CommandLine::noDisplay(displaySetting(given)); !line.isEmpty())
+        return delivered(print(stderr, line, CommandLine::kFailureStatus));
 
+    auto watch = std::make_optional<DisplayWatch>();
     App app(argc, argv);
+    watch.reset();
     // What is left once Qt has taken its own options: one that it did not take after all (an X11
     // option on another platform) is judged as Vorn's.
     const CommandLine::Choice choice = CommandLine::parse(App::arguments().mid(1));
     if (const std::optional<int> status = printed(choice))
         return *status;
     if (choice.action == CommandLine::Action::CheckData)
-        return DataCheck::run();
+        return delivered(DataCheck::run());
     // Decoded while the data folders are set up and the window is made.
     mainWND::readFirstPicturesAhead();
     app.Event_Open();

@@ -140,7 +140,7 @@ void mainWND::Event_Open()
     tapTimeFlag = false;
     buildMIDINoteTable();
     // Without MIDI the editor shows the default preset 1 with its button lit; the data, the empty
-    // comments and the matrix (which marks no row yet) come once, the notes' names known.
+    // comments and the matrix (which marks its row once it is made) come once, the notes' names known.
     if (showDefaultsOnceOpen) {
         DefaultImage::copyIntoMemory(BHNewDefault());
         setFootButton(0);

@@ -12,6 +12,7 @@
 #include "platform/UserInteraction.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QIntValidator>
@@ -89,6 +90,15 @@ void taptempoWND::cancelBTN_Action()
 {
     btnPressed = cancelBTN->text();
     done(Rejected);
+}
+
+void taptempoWND::closeEvent(QCloseEvent* event)
+{
+    // Escape comes through reject(), which does nothing here; a close request (the close button, a
+    // quit) cancels, so that it is never refused.
+    if (isVisible())
+        cancelBTN_Action();
+    QDialog::closeEvent(event);
 }
 
 void mainWND::handleTapWindow()

@@ -2,10 +2,12 @@
 // The "Set Tap Tempo" dialog: a delay of up to 1270 ms kept as the preset's note (delay / 10)
 // and control change 1's controller and value for a delay pedal's tap input. Made afresh for
 // every opening; btnPressed tells how it was closed ("Apply" or "Cancel"). Neither Return
-// nor Escape closes it.
+// nor Escape closes it; a close request (the window's close button, or a quit that closes every
+// window) cancels it, as Cancel does, so a quit is never held up by it.
 
 #include <QDialog>
 
+class QCloseEvent;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -28,4 +30,7 @@ public:
     void okBTN_Action();
     void cancelBTN_Action();
     void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 };

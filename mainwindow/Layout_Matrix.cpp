@@ -174,8 +174,15 @@ void mainWND::buildMatrixList()
     setTabOrder(before, matrixLB);
     matrixLB->show();
     matrixLB_Open();
+    // Made on first use, perhaps in the middle of filling the controls: the bypass flag is left as it was.
+    const bool bypass = masterBypass;
     if (const std::optional<std::pair<int, int>> rows = std::exchange(matrixRowsToBuild, std::nullopt))
         buildDefaultMatrixList(rows->first, rows->second, true);
+    // The preset current since the start (or chosen before the list was made) is marked from the
+    // first showing on: its choice came while there was no row to mark.
+    if (hasCurrentPreset())
+        buildDefaultMatrixList(presetNumber, presetNumber, false);
+    masterBypass = bypass;
 }
 
 void mainWND::buildNoteButton()

@@ -26,8 +26,10 @@ struct Finished {
 };
 
 // Runs the program with the arguments; with display false nothing it could show a window on is
-// named (no display, no Wayland, no Qt platform).
-Finished run(const QString& program, const QStringList& arguments, bool display)
+// named (no display, no Wayland, no Qt platform). `setUp` may change the process and its
+// environment before it starts.
+Finished run(const QString& program, const QStringList& arguments, bool display,
+             const std::function<void(QProcess&, QProcessEnvironment&)>& setUp = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -35,6 +37,8 @@ Finished run(const QString& program, const QStringList& arguments, bool display)
         env.remove(QString::fromLatin1(name));
     if (display)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (setUp)
+        setUp(p, env);
     p.setProcessEnvironment(env);
     p.start(program, arguments);
     Finished r;
@@ -144,4 +148,52 @@ TEST(CommandLine, HelpVersionAndMistakes)
     const Finished help = run(builtProgram(), {QStringLiteral("--help")}, false);
     for (const char* option : {"--check-data", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
+}
+
+// An answer that cannot be written (stdout on a full disk) is a failure, said on stderr: a script
+// that reads the exit status does not take a lost answer for one given.
+TEST(CommandLine, AnAnswerThatCannotBeWrittenFails)
+{
+    for (const char* option : {"--help", "--version", "--check-data"}) {
+        SCOPED_TRACE(option);
+        const Finished r = run(builtProgram(), {QString::fromLatin1(option)}, false,
+                               [](QProcess& p, QProcessEnvironment&) { p.setStandardOutputFile(QStringLiteral("/dev/full")); });
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("vorn: unable to write to standard output"))) << r.err.toStdString();
+    }
+}
+
+// The window without a display to open on: one line that says so and how to run without one, exit
+// status 1, and no abort.
+TEST(CommandLine, WithoutADisplayTheWindowSaysSoInOneLine)
+{
+    QTemporaryDir runtime; // holds no Wayland socket
+    ASSERT_TRUE(runtime.isValid());
+    struct Case {
+        const char* what;
+        QString display;  // DISPLAY; empty: not set
+        QString platform; // QT_QPA_PLATFORM; empty: not set
+        QString line;
+    } cases[] = {
+        {"no display", {}, {}, QStringLiteral("vorn: no display found (DISPLAY and WAYLAND_DISPLAY are not set); to run "
+                                              "without one, set QT_QPA_PLATFORM=offscreen\n")},
+        {"X11 named", {}, QStringLiteral("xcb"), QStringLiteral("vorn: no display found (DISPLAY and WAYLAND_DISPLAY "
+                                                               "are not set); to run without one, set QT_QPA_PLATFORM=offscreen\n")},
+        {"an X display that is not there", QStringLiteral(":4711"), {},
+         QStringLiteral("vorn: the display \":4711\" could not be reached; to run without one, set "
+                        "QT_QPA_PLATFORM=offscreen\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Finished r = run(builtProgram(), {}, false, [&](QProcess&, QProcessEnvironment& env) {
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+            if (!c.display.isEmpty())
+                env.insert(QStringLiteral("DISPLAY"), c.display);
+            if (!c.platform.isEmpty())
+                env.insert(QStringLiteral("QT_QPA_PLATFORM"), c.platform);
+        });
+        EXPECT_EQ(r.status, 1) << "-1: it crashed or did not end; " << r.err.toStdString();
+        EXPECT_EQ(r.err, c.line);
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
 }

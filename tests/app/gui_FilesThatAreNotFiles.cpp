@@ -119,6 +119,10 @@ TEST(FilesThatAreNotFiles, EveryReaderNamesWhatItRefuses)
              w->refFilePU->setCurrentIndex(-1);
              w->refFilePU->setCurrentIndex(row);
          }},
+        // The only list there, so the one the window loads as it opens.
+        {"the reference list shown at start",
+         [](VornHarness&) { return inFolder(DataFolders::kPresetReference, "Opening list"); },
+         ReferenceList::kLargestFile, {}},
         {"the preferences file", [](VornHarness&) { return preferencesPath(); }, 0, {}},
     };
     for (const Reader& reader : readers) {

@@ -71,10 +71,12 @@ TEST(InstalledData, TheBuildTreeHoldsEveryFileWhereTheProgramLooks)
 }
 
 // Each kind of bundled file, taken away or spoilt in an otherwise whole tree, is named, and only it;
-// the check at start names those of the default image and the pictures as well.
+// the check at start names those of the default image and the pictures as well, each picture decoded
+// whole as the window shows it.
 TEST(InstalledData, TheCheckNamesEachFileThatIsMissingOrSpoilt)
 {
     const QString picture = QString::fromUtf8(Pictures::kTable[20].file);
+    const QString digit = QString::fromUtf8(Pictures::kTable[Pictures::kFirstDigit].file);
     const QString controls = QString::fromUtf8(DataFolders::kBuiltInLists[3].resourceFile);
     const QString programs = QString::fromUtf8(DataFolders::kBuiltInLists[6].resourceFile);
     ASSERT_STREQ(DataFolders::kBuiltInLists[6].folder, DataFolders::kPresetReference);
@@ -127,7 +129,8 @@ TEST(InstalledData, TheCheckNamesEachFileThatIsMissingOrSpoilt)
         {"picture removed", picture, remove, true, true},
         {"picture that is no picture", picture, replaceBy("not a picture"), false, true},
         {"picture of another size", picture, pictureOf(55, 111), false, true},
-        {"picture cut short", picture, cutTo(200), false, false},
+        {"picture cut short", picture, cutTo(200), false, true},
+        {"bank digit whose header is whole but whose picture data is cut", digit, cutInsidePictureData, false, true},
         {"list removed", controls, remove, true, false},
         {"list cut inside its last line", controls, cutBy(2), false, false},
         {"list emptied", controls, cutTo(0), false, false},

@@ -46,7 +46,9 @@ TEST(Lifecycle, FirstStartShowsTheDefaultDataAndPolls)
 }
 
 // A damaged install is named at start, in one box, and the default presets it cannot give are not
-// made up from what is left of the file: every element of every preset is off.
+// made up from what is left of the file: every element of every preset is off. Pictures are named
+// whether they are read ahead for the window (the board, its buttons) or not (the bank digits), also
+// when only their picture data is cut short.
 TEST(Lifecycle, ADamagedInstallIsNamedAtStartAndMakesUpNoPresets)
 {
     VornHarness h({.withFcb = false, .prepare = {}});
@@ -57,18 +59,26 @@ TEST(Lifecycle, ADamagedInstallIsNamedAtStartAndMakesUpNoPresets)
     const QDir data(dataFolder);
     const QString image = data.filePath(QStringLiteral("BHNewDefault"));
     const QString picture = data.filePath(QStringLiteral("butUP.png"));
+    const QString board = data.filePath(QStringLiteral("FCBLANK.png"));
+    const QString digit = data.filePath(QStringLiteral("D0.png"));
     ASSERT_TRUE(QFile::resize(image, 100));
     ASSERT_TRUE(QFile::remove(picture));
+    ASSERT_TRUE(cutInsidePictureData(board));
+    ASSERT_TRUE(cutInsidePictureData(digit));
     Paths::setResourcesFolderOverride(data.path());
 
-    // Checked while the window is built, and named in one box once it is.
+    // Checked while the window is built, and named in one box once it is; the first pictures are
+    // read ahead before, as the program starts.
+    mainWND::readFirstPicturesAhead();
     static_cast<App*>(qApp)->Event_Open();
     auto* w = h.open();
     ASSERT_EQ(h.ui.boxes.size(), 1u);
     const QString text = h.ui.boxes[0].text;
     EXPECT_TRUE(text.contains(image + QStringLiteral(" is damaged: 100 bytes, not 1600"))) << text.toStdString();
     EXPECT_TRUE(text.contains(picture + QStringLiteral(" is missing"))) << text.toStdString();
-    EXPECT_EQ(text.count(QLatin1Char('\n')), 3) << "a line for each file: " << text.toStdString();
+    for (const QString& cut : {board, digit})
+        EXPECT_TRUE(text.contains(cut + QStringLiteral(" is damaged: not a picture that loads"))) << text.toStdString();
+    EXPECT_EQ(text.count(QLatin1Char('\n')), 5) << "a line for each file: " << text.toStdString();
 
     for (int p = 0; p < 100; ++p)
         ASSERT_EQ(presetRecord(p), PresetRecord::kAllOff) << "preset " << p;

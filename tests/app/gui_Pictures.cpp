@@ -1,5 +1,7 @@
+#include "app/DataCheck.h"
 #include "app/Pictures.h"
 #include "platform/Paths.h"
+#include "tests/support/TestFiles.h"
 
 #include <QBitmap>
 #include <QDir>
@@ -138,6 +140,27 @@ TEST_F(PicturesTest, WhiteIsTransparentExactlyInTheMarkedPictures)
         }
         checkWhiteIsTransparentExactlyInTheMarkedPictures();
     }
+}
+
+// The check at start decodes every picture: those the window reads ahead are taken from there, the
+// others handed to the accessors, so that no file is decoded twice. Each is still the picture of its
+// own file, shown as ever, also once the files are gone.
+TEST_F(PicturesTest, PicturesCheckedAtStartAreShownWithoutReadingTheirFilesAgain)
+{
+    QTemporaryDir bundle;
+    ASSERT_TRUE(bundle.isValid());
+    ASSERT_TRUE(copyTree(kResources, bundle.path()));
+    Paths::setResourcesFolderOverride(bundle.path());
+    std::vector<int> first(12);
+    std::iota(first.begin(), first.end(), 0);
+    Pictures::readAhead(first);
+    std::vector<std::pair<QString, QImage>> decoded;
+    EXPECT_EQ(DataCheck::checkAtStart(bundle.path(), Pictures::readingAheadNow(), &decoded), QList<DataCheck::Problem>());
+    EXPECT_EQ(decoded.size(), Pictures::kTable.size() - first.size()) << "a picture read ahead was decoded again";
+    Pictures::takeDecoded(std::move(decoded));
+    for (const Pictures::Info& info : Pictures::kTable)
+        ASSERT_TRUE(QFile::remove(QDir(bundle.path()).filePath(QString::fromUtf8(info.file))));
+    checkWhiteIsTransparentExactlyInTheMarkedPictures();
 }
 
 TEST_F(PicturesTest, AMissingFileGivesNoPictureUntilItIsPutBack)

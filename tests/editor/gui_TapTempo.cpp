@@ -4,10 +4,13 @@
 #include "editor/tapWND.h"
 #include "tests/support/VornHarness.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,6 +153,56 @@ TEST(TapTempo, CancelAndNoCurrentPresetChangeNothing)
     w->_EditSetTapTempo_Action();
     EXPECT_EQ(h.ui.dialogs.size(), 1u) << "no dialog without a current preset";
     EXPECT_EQ(GLOBAL_VARS::gFCB, before);
+}
+
+// Escape and Return leave the dialog open; a close request cancels it as Cancel does, also the one
+// a quit makes, which then goes on to close Vorn.
+TEST(TapTempo, ACloseRequestCancelsAndAQuitGoesOn)
+{
+    struct Case {
+        const char* what;
+        std::function<void(taptempoWND*)> close;
+        bool quits;
+    } cases[] = {
+        {"the window's close button", [](taptempoWND* dialog) { dialog->close(); }, false},
+        // A quit asks every window to close, the modal dialog first, and stops at one that stays.
+        {"a quit", [](taptempoWND*) { QApplication::closeAllWindows(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VornHarness h({.withFcb = false, .prepare = {}});
+        auto* w = h.open();
+        const QPointer<mainWND> window(w);
+        w->bankNumber = 0;
+        w->setFootButton(4);
+        w->showPresetData();
+        GLOBAL_VARS::gSetWindowModified(w, false);
+        const auto before = GLOBAL_VARS::gFCB;
+        bool openAfterKeys = false;
+        bool openAfterClose = true;
+        QString pressed;
+        h.ui.dialogAnswers.push_back(answerAs<taptempoWND>([&](taptempoWND* dialog) {
+            // On screen as the program shows it: modal within the main window.
+            dialog->setWindowModality(Qt::WindowModal);
+            dialog->show();
+            dialog->delayPOP->setEditText(QStringLiteral("700"));
+            dialog->ccVal->setText(QStringLiteral("5"));
+            for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+                QTest::keyClick(dialog, key);
+            openAfterKeys = dialog->isVisible() && dialog->btnPressed.isEmpty();
+            c.close(dialog);
+            openAfterClose = dialog->isVisible();
+            pressed = dialog->btnPressed;
+            return dialog->result();
+        }));
+        w->_EditSetTapTempo_Action();
+        EXPECT_TRUE(openAfterKeys) << "Escape or Return closed the dialog";
+        EXPECT_FALSE(openAfterClose) << "the close request was refused";
+        EXPECT_EQ(pressed, QStringLiteral("Cancel"));
+        EXPECT_EQ(GLOBAL_VARS::gFCB, before);
+        EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
+        EXPECT_EQ(window && window->isVisible(), !c.quits) << "the quit was lost";
+    }
 }
 
 TEST(TapTempo, DelaysBecomeNotes)

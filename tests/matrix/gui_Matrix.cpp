@@ -42,7 +42,7 @@ struct Matrix : testing::Test {
 } // namespace
 
 // The list is made after the window is first on screen, from the presets as they stand, in the
-// state the opening left it: every row, no mark, none selected, at the top.
+// state the opening left it: every row, the current preset 00-1 marked and selected, at the top.
 TEST_F(Matrix, TheListMadeOnceTheWindowIsOnScreenHoldsWhatTheOpeningLoaded)
 {
     EXPECT_FALSE(w->matrixLB.built()) << "made before the window was on screen";
@@ -55,9 +55,32 @@ TEST_F(Matrix, TheListMadeOnceTheWindowIsOnScreenHoldsWhatTheOpeningLoaded)
         for (int c = 1; c < MatrixCells::kNoteColumn; ++c)
             EXPECT_EQ(text(w, row, c), cells[static_cast<std::size_t>(c)].text) << "column " << c;
     }
-    EXPECT_EQ(markedRows(w), 0);
-    EXPECT_TRUE(w->matrixLB->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(text(w, 0, 0), QStringLiteral("\u202200-1"));
+    EXPECT_EQ(markedRows(w), 1);
+    EXPECT_EQ(w->matrixLB->selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(selected(w, 0));
     EXPECT_EQ(w->matrixLB->verticalScrollBar()->value(), 0);
+}
+
+// The preset current at start, 00-1, carries the mark wherever the list is first shown, with the
+// pedalboard on the MIDI network as without MIDI; the pedalboard's dump and current preset move it.
+TEST(MatrixAtStart, ThePresetCurrentAtStartIsMarked)
+{
+    for (const bool withFcb : {true, false}) {
+        SCOPED_TRACE(withFcb ? "on the MIDI network" : "without MIDI");
+        VornHarness h({.withFcb = withFcb, .prepare = {}});
+        auto* w = h.open();
+        EXPECT_EQ(text(w, 0, 0), QStringLiteral("\u202200-1"));
+        EXPECT_EQ(markedRows(w), 1);
+        EXPECT_TRUE(selected(w, 0));
+        if (!withFcb)
+            continue;
+        h.fcb->setCurrentPreset(3, 7);
+        h.tick();
+        h.deliver();
+        EXPECT_EQ(text(w, 37, 0), QStringLiteral("\u202203-8"));
+        EXPECT_EQ(markedRows(w), 1);
+    }
 }
 
 TEST_F(Matrix, FullRebuildLeavesNoMarkAndNoSelection)

@@ -43,6 +43,19 @@ inline bool copyTree(const QString& from, const QString& to)
     return true;
 }
 
+// Cuts the PNG file at `path` half-way through its first picture-data chunk (IDAT): its header is
+// whole, so the picture's size reads as ever, and only decoding it finds the picture cut short.
+inline bool cutInsidePictureData(const QString& path)
+{
+    const QByteArray png = readFile(path);
+    const qsizetype type = png.indexOf("IDAT");
+    if (type < 4)
+        return false;
+    const auto* length = reinterpret_cast<const unsigned char*>(png.constData() + type - 4);
+    const qint64 dataLength = (qint64(length[0]) << 24) | (length[1] << 16) | (length[2] << 8) | length[3];
+    return dataLength >= 2 && QFile::resize(path, type + 4 + dataLength / 2);
+}
+
 #ifdef VORN_SOURCE_DIR
 // The checkout's pictures, lists, default data and help page laid out in <prefix>/share/vorn as an
 // install lays them out. Returns that data folder; empty when a file could not be copied.
