@@ -665,7 +665,7 @@ int DeviceLink::aheadWhenLost() const
 {
     const Job& job = *m_job;
     // Counted as the interface went, not now: nothing has left on its wire since.
-    if (usable() && midi().departures(job.destination) != job.departures)
+    if (usable())
         if (const std::optional<int> ahead = midi().bytesAheadWhenGone(job.destination, job.departures))
             return *ahead;
     return aheadOfWire();

@@ -579,9 +579,9 @@ void AlsaMidiService::pollSysex(SysexSendRequest& request)
         finish(-ENOENT);
         return;
     }
+    std::int64_t now = d->seq->nowMicros();
     while (request.bytesToSend > 0) {
         const int n = std::min(request.bytesToSend, AlsaEventCoding::kChunk);
-        const std::int64_t now = d->seq->nowMicros();
         if (d->aheadOfWire(now) + n > kBytesAhead)
             break; // the next poll hands it over
         snd_seq_event_t ev;
@@ -604,8 +604,9 @@ void AlsaMidiService::pollSysex(SysexSendRequest& request)
             finish(r);
             break;
         }
-        // Each hand-over is stamped on its own: the kernel may take a while over each.
-        d->outputSucceeded(d->seq->nowMicros(), n);
+        // Each hand-over is stamped on its own, once the kernel has it: it may take a while over each.
+        now = d->seq->nowMicros();
+        d->outputSucceeded(now, n);
         request.handedOver += n;
         request.bytesToSend -= n;
     }
