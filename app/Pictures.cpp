@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 
@@ -204,14 +205,13 @@ void takeDecoded(std::vector<std::pair<QString, QImage>> pictures)
     const QString from = folder();
     if (from.isEmpty())
         return;
-    for (auto& [file, image] : pictures) {
-        for (std::size_t row = 0; row < kTable.size(); ++row) {
-            if (file != fileOf(from, kTable[row]))
-                continue;
-            if (caches()[row].isNull() && batchOf(static_cast<int>(row)) == readingAhead().end())
-                handedOver()[row] = {file, std::move(image)};
-            break;
-        }
+    QHash<QString, QImage> byFile;
+    for (auto& [file, image] : pictures)
+        byFile.insert(file, std::move(image));
+    for (std::size_t row = 0; row < kTable.size(); ++row) {
+        const auto found = byFile.find(fileOf(from, kTable[row]));
+        if (found != byFile.end() && caches()[row].isNull() && batchOf(static_cast<int>(row)) == readingAhead().end())
+            handedOver()[row] = {found.key(), std::move(found.value())};
     }
 }
 
