@@ -71,9 +71,11 @@ void DeviceLink::pump()
     putOnWire(out.bytes, destination(), std::move(out.done));
 }
 
-void DeviceLink::putOnWire(const QByteArray& bytes, MidiEndpointRef to, WireDone done)
+void DeviceLink::putOnWire(const QByteArray& bytes, MidiEndpointRef to, WireDone done,
+                           std::optional<std::uint32_t> departures)
 {
     m_onWire = std::make_unique<SysexSendRequest>(SysexSendRequest::whole(to, bytes));
+    m_onWire->boundToDepartures = departures;
     m_onWireDone = std::move(done);
     SysexSendRequest& request = *m_onWire;
     if (!usable()) {
@@ -538,6 +540,9 @@ void DeviceLink::sendNextBlock()
     if (job.page != 0)
         emit progressShown(job.page, static_cast<int>(job.next) + 1, job.maximum);
     m_send = Send::Sending;
+    // Bound to the destination as it was when the send began: the service itself refuses a port
+    // plugged back under its number, however the announcements and this call interleave.
+    const std::optional<std::uint32_t> bound = usable() ? std::optional(job.departures) : std::nullopt;
     putOnWire(job.bytes.mid(block.offset, block.length), job.destination, [this, block](const WireResult& sent) {
         if (!m_job)
             return;
@@ -560,7 +565,22 @@ void DeviceLink::sendNextBlock()
         // The event loop runs before the next block: input is read, the bar is drawn.
         m_send = Send::Pausing;
         sendTimer->start(block.pauseAfter ? job.pauseMs : 0);
-    });
+        if (block.pauseAfter)
+            lookAtWireLater();
+    }, bound);
+}
+
+void DeviceLink::lookAtWireLater()
+{
+    // An unplug counts only what had left while the interface was seen there: a look once the
+    // block's wire time has passed lets one later in the pause count the block whole.
+    if (const int ahead = aheadOfWire(); ahead > 0)
+        drainTimer->start(msForBytes(ahead));
+}
+
+int DeviceLink::msForBytes(std::int64_t bytes)
+{
+    return static_cast<int>(std::max<std::int64_t>(1, (bytes * MidiWire::kMicrosPerByte + 999) / 1000));
 }
 
 void DeviceLink::awaitWire()
@@ -576,14 +596,22 @@ void DeviceLink::awaitWire()
         return;
     }
     m_send = Send::Draining;
-    drainTimer->start(static_cast<int>(std::max<std::int64_t>(1, (ahead * MidiWire::kMicrosPerByte + 999) / 1000)));
+    drainTimer->start(msForBytes(ahead));
 }
 
 void DeviceLink::drainTimer_Action()
 {
     drainTimer->stop();
-    if (m_job && m_send == Send::Draining)
+    if (!m_job)
+        return;
+    if (m_send == Send::Draining) {
         awaitWire();
+    } else if (m_send == Send::Pausing) {
+        if (destinationLost())
+            endLostSend();
+        else
+            lookAtWireLater();
+    }
 }
 
 void DeviceLink::finishJob(int result)
@@ -592,11 +620,15 @@ void DeviceLink::finishJob(int result)
     drainTimer->stop();
     if (m_job->page != 0)
         emit progressEnded(m_job->page);
-    const SendOutcome outcome{result, m_job->unplugged ? m_job->bytesOut : m_job->handedOver, m_job->unplugged};
+    const SendOutcome outcome{result, m_job->unplugged ? m_job->bytesOut : m_job->handedOver, m_job->unplugged,
+                              !m_job->unplugged || m_job->countExact};
     // The box opens while the send still holds the lock, so nothing slips out meanwhile.
     if (outcome.unplugged && m_job->locks)
-        linkMessage(unpluggedText(QStringLiteral("send"), outcome.bytesOut, static_cast<int>(m_job->bytes.size())) +
-                    QLatin1Char('\n') + QStringLiteral("The FCB1010 holds an incomplete dump until it is sent again."));
+        linkMessage(unpluggedText(QStringLiteral("send"), outcome.bytesOut, static_cast<int>(m_job->bytes.size()),
+                                  outcome.countExact) +
+                    QLatin1Char('\n') +
+                    (outcome.countExact ? QStringLiteral("The FCB1010 holds an incomplete dump until it is sent again.")
+                                        : QStringLiteral("The FCB1010 may hold an incomplete dump until it is sent again.")));
     else if (result != MidiError::NoError && !m_job->refusal.isEmpty())
         linkMessage(MidiError::message(m_job->refusal, result));
     const std::unique_ptr<Job> job = std::move(m_job);
@@ -622,10 +654,10 @@ void DeviceLink::finishJob(int result)
     pump();
 }
 
-QString DeviceLink::unpluggedText(const QString& during, int bytesOut, int total)
+QString DeviceLink::unpluggedText(const QString& during, int bytesOut, int total, bool exact)
 {
-    return QStringLiteral("The MIDI interface was unplugged during the %1: %2 of %3 bytes went out.")
-        .arg(during)
+    return QStringLiteral("The MIDI interface was unplugged during the %1: %2%3 of %4 bytes went out.")
+        .arg(during, exact ? QString() : QStringLiteral("at least "))
         .arg(bytesOut)
         .arg(total);
 }
@@ -657,6 +689,9 @@ void DeviceLink::markUnplugged(int ahead)
     const int handed = job.handedOver + (m_onWire && job.started ? m_onWire->handedOver : 0);
     // The wire carries bytes in order: what was still ahead of it is the last handed over.
     job.bytesOut = std::max(0, handed - ahead);
+    // Every byte handed over had surely left while the interface was seen there: no more reached
+    // it, and no fewer. Otherwise it may have gone any time after, and the rest may have reached it too.
+    job.countExact = ahead <= 0;
 }
 
 int DeviceLink::aheadOfWire() const { return usable() ? midi().bytesAheadOfWire() : 0; }

@@ -14,9 +14,11 @@
 // that interface's client or port ends it, even when the interface is listed again by the time
 // the link looks (plugged back, it usually gets its old number). It is done only once
 // everything handed over has surely left on the wire (the service's count, with the wire's
-// slack) with the interface still there; an unplug before that is an unplug during the send,
-// and counts only the bytes that had surely left when the interface was announced gone. An
-// unplug after it (in the pause that follows a "Block-S" send's last block) ends the send as done.
+// slack) by a moment the interface was seen still there; an unplug before that is an unplug
+// during the send, and counts only the bytes that had surely left by the last moment the
+// interface was seen there: read late, an exit may have come any time after. That count is
+// exact when every byte handed over had left by then, else a bound. An unplug after it (in the
+// pause that follows a "Block-S" send's last block) ends the send as done.
 //
 // Event-loop thread only.
 
@@ -121,6 +123,8 @@ public:
         int result = MidiError::NoError;
         int bytesOut = 0;
         bool unplugged = false;
+        // After an unplug: false when bytesOut is only what surely went out, and more may have.
+        bool countExact = true;
     };
     bool sendBlocks(const QByteArray& bytes, std::vector<Block> blocks, int pauseMs, const QString& refusal,
                     std::function<void(const SendOutcome&)> done);
@@ -135,8 +139,9 @@ public:
     // The chosen interface went away: a search for the unit ends quietly, and what waited to be
     // asked of it is dropped.
     void stopSearching();
-    // What a box says when the interface went away during a send ("send") or a test ("test").
-    static QString unpluggedText(const QString& during, int bytesOut, int total);
+    // What a box says when the interface went away during a send ("send") or a test ("test"):
+    // how many bytes went out, or at least went out when the count is a bound.
+    static QString unpluggedText(const QString& during, int bytesOut, int total, bool exact = true);
 
     // A box of the link; the polling tick waits while one is open.
     void linkMessage(const QString& text);
@@ -154,7 +159,9 @@ public:
     QTimer* dumpTimer = nullptr;    // kDumpWaitMs after the dump request went out
     QTimer* sendTimer = nullptr;    // the wait before the next block of a send
     QTimer* wireTimer = nullptr;    // polls the request on the wire until it completes
-    QTimer* drainTimer = nullptr;   // until the wire time of what the send handed over has passed
+    // Until the wire time of what the send handed over has passed: the send's end, or in a
+    // pause a look at the interface then.
+    QTimer* drainTimer = nullptr;
     // kEchoWaitMs after a dump send: the dump coming back meanwhile is our own, echoed.
     QTimer* echoTimer = nullptr;
     static constexpr int kEchoWaitMs = 5000;
@@ -218,6 +225,7 @@ private:
         int handedOver = 0; // bytes the service took
         int bytesOut = 0;   // after an unplug: the bytes whose wire time had passed
         bool unplugged = false;
+        bool countExact = true; // after an unplug: bytesOut is what reached the unit, not a bound
         bool started = false; // its first block went on the wire
         // The loopback test's echoes that came back before its send was over.
         std::vector<QByteArray> echoes;
@@ -232,7 +240,9 @@ private:
     void sendRequest(FcbProtocol::Request r, std::function<void(int)> done = {});
     void queue(Outgoing out);
     void pump();
-    void putOnWire(const QByteArray& bytes, MidiEndpointRef to, WireDone done);
+    // `departures` binds the request to the destination as it was then (see SysexSendRequest).
+    void putOnWire(const QByteArray& bytes, MidiEndpointRef to, WireDone done,
+                   std::optional<std::uint32_t> departures = std::nullopt);
     void wireCompleted();
     // Drops a message the input port has half received.
     void emptyMidiBuffer();
@@ -250,6 +260,9 @@ private:
     void sendNextBlock();
     // The send waits until what it handed over has left on the wire, then ends.
     void awaitWire();
+    // In a pause: looks at the interface again once what was handed over has surely left.
+    void lookAtWireLater();
+    static int msForBytes(std::int64_t bytes);
     void finishJob(int result);
     // Whether the send's destination is gone or was announced gone since the send started.
     bool destinationLost() const;

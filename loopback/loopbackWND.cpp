@@ -220,7 +220,8 @@ void loopbackWND::sendPieces(int style, OnRefusal onRefusal)
                 return;
             if (sent.unplugged)
                 UI::message(self.data(),
-                            DeviceLink::unpluggedText(QStringLiteral("test"), sent.bytesOut, LoopbackMessage::kSize));
+                            DeviceLink::unpluggedText(QStringLiteral("test"), sent.bytesOut, LoopbackMessage::kSize,
+                                                      sent.countExact));
             else if (sent.result != MidiError::NoError)
                 UI::message(self.data(), MidiError::message(refusal, sent.result));
             self->timeoutST->setVisible(false);

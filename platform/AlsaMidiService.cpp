@@ -86,6 +86,12 @@ struct AlsaMidiService::Impl {
     std::int64_t wireRun = 0;
     // Since when the kernel refuses output; -1 while it takes it.
     std::int64_t stalledSince = -1;
+    // When a read last found the destination still there (see readInput); what had surely left on
+    // the wire by then is all that surely reached it.
+    std::int64_t seenAt = 0;
+    // The clock as last read, never after the moment that follows.
+    std::int64_t clock = 0;
+    std::int64_t now() { return clock = seq->nowMicros(); }
     // Exit announcements read so far, by client and by port.
     std::map<int, std::uint32_t> clientExits;
     std::map<std::pair<int, int>, std::uint32_t> portExits;
@@ -164,11 +170,21 @@ struct AlsaMidiService::Impl {
         return {MidiError::NoError, *port, *a};
     }
 
+    // Whether the destination was announced gone since `bound` (a departures() count) was taken.
+    bool leftSince(const Address& to, std::optional<std::uint32_t> bound) const
+    {
+        return bound && departuresOf(to) != *bound;
+    }
+
     // Subscribes our output port to the destination, dropping the subscription to an earlier one.
-    int connectOutput(int port, const Address& to)
+    // With `bound`, a destination announced gone since that count was taken is refused: plugged
+    // back under its old number it is another device, which must get nothing of a send begun before.
+    int connectOutput(int port, const Address& to, std::optional<std::uint32_t> bound = std::nullopt)
     {
         // An announcement that the destination went away may be waiting: it ends the subscription.
         readInput();
+        if (leftSince(to, bound))
+            return -ENOENT;
         // The port is looked at too: without announcements the kernel may have ended the
         // subscription unseen.
         if (target && *target == to && portExists(to))
@@ -183,6 +199,17 @@ struct AlsaMidiService::Impl {
         if (r < 0)
             return r;
         target = to;
+        // The port may have gone and come back between the read above and the subscription, which
+        // then holds the new device. The kernel announces the exit before the port comes back, so
+        // a read now tells; nothing has been sent yet.
+        if (bound) {
+            readInput();
+            if (leftSince(to, bound)) {
+                seq->disconnectTo(port, to.client, to.port);
+                target.reset();
+                return -ENOENT;
+            }
+        }
         return MidiError::NoError;
     }
 
@@ -193,6 +220,10 @@ struct AlsaMidiService::Impl {
     {
         if (!seq)
             return;
+        // Whatever the kernel announced before the clock was last read is read below: a read that
+        // brings no exit of the destination, and lost nothing, saw it still there then.
+        const std::int64_t startedAt = clock;
+        const std::optional<Address> looked = target;
         int overruns = 0;
         for (;;) {
             snd_seq_event_t* ev = nullptr;
@@ -209,6 +240,8 @@ struct AlsaMidiService::Impl {
             if (!list.empty())
                 incoming.push_back({ev->dest.port, refOf(ev->source.client, ev->source.port), std::move(list)});
         }
+        if (looked && target == looked && overruns == 0)
+            seenAt = startedAt;
         deliverLater();
     }
 
@@ -224,10 +257,10 @@ struct AlsaMidiService::Impl {
             ++portExits[{about.client, about.port}];
         if (gone && target && target->client == about.client &&
             (ev.type == SND_SEQ_EVENT_CLIENT_EXIT || target->port == about.port)) {
-            // Nothing leaves on that wire any more: what had not surely left is lost, counted
-            // now rather than whenever the loss is dealt with.
+            // Nothing leaves on that wire any more. It may have gone at any moment since a read last
+            // saw it, however late this one comes: only what had surely left by then reached it.
             std::vector<Loss>& kept = losses[{target->client, target->port}];
-            kept.push_back({departuresOf(*target), notSurelyLeft(seq->nowMicros())});
+            kept.push_back({departuresOf(*target), notSurelyLeft(seenAt)});
             if (kept.size() > kLossesKept)
                 kept.erase(kept.begin());
             target.reset(); // the kernel ended that subscription
@@ -341,7 +374,16 @@ std::uint32_t AlsaMidiService::departures(MidiEndpointRef endpoint) const
     return d->departuresOf(*a);
 }
 
-int AlsaMidiService::bytesAheadOfWire() const { return d->seq ? d->notSurelyLeft(d->seq->nowMicros()) : 0; }
+int AlsaMidiService::bytesAheadOfWire() const
+{
+    if (!d->seq)
+        return 0;
+    // Counted as of the last read that found the destination there, which is this one unless it
+    // read the destination's exit.
+    d->now();
+    d->readInput();
+    return d->notSurelyLeft(d->seenAt);
+}
 
 std::optional<int> AlsaMidiService::bytesAheadWhenGone(MidiEndpointRef endpoint, std::uint32_t departuresBefore) const
 {
@@ -552,7 +594,7 @@ int AlsaMidiService::sendSysex(SysexSendRequest& request)
     request.bytesToSend = static_cast<int>(std::clamp<qsizetype>(request.bytesToSend, 0, request.data.size()));
     // A stall that ended an earlier request is not this one's: it gets its whole allowance.
     d->stalledSince = -1;
-    if (const int r = d->connectOutput(e.port, e.other); r < 0)
+    if (const int r = d->connectOutput(e.port, e.other, request.boundToDepartures); r < 0)
         return finish(r);
     pollSysex(request);
     return request.complete ? request.result : MidiError::NoError;
@@ -573,13 +615,15 @@ void AlsaMidiService::pollSysex(SysexSendRequest& request)
         return;
     }
     d->readInput();
-    if (!d->target || d->target != addressOf(request.destination)) {
+    if (!d->target || d->target != addressOf(request.destination) ||
+        d->leftSince(*d->target, request.boundToDepartures)) {
         // The destination went away: with no subscription the kernel would take the rest and send it nowhere.
-        // Or the output was connected elsewhere meanwhile: the rest would reach another device.
+        // Or the output was connected elsewhere meanwhile, or to the device plugged back under the
+        // destination's number: the rest would reach another device.
         finish(-ENOENT);
         return;
     }
-    std::int64_t now = d->seq->nowMicros();
+    std::int64_t now = d->now();
     while (request.bytesToSend > 0) {
         const int n = std::min(request.bytesToSend, AlsaEventCoding::kChunk);
         if (d->aheadOfWire(now) + n > kBytesAhead)
@@ -605,7 +649,7 @@ void AlsaMidiService::pollSysex(SysexSendRequest& request)
             break;
         }
         // Each hand-over is stamped on its own, once the kernel has it: it may take a while over each.
-        now = d->seq->nowMicros();
+        now = d->now();
         d->outputSucceeded(now, n);
         request.handedOver += n;
         request.bytesToSend -= n;
@@ -646,7 +690,7 @@ int AlsaMidiService::send(MidiPortRef outputPort, MidiEndpointRef destination, c
             result = r;
             break;
         }
-        d->outputSucceeded(d->seq->nowMicros(), out.sysex.empty() ? 3 : static_cast<std::int64_t>(out.sysex.size()));
+        d->outputSucceeded(d->now(), out.sysex.empty() ? 3 : static_cast<std::int64_t>(out.sysex.size()));
     }
     return result;
 }

@@ -15,9 +15,13 @@
 // and never sleeps, and the request completes when its last byte has been handed over.
 // While output is handed over, input is read too (delivered from the event loop), so our
 // own echoes never fill the input pool. The wire time of what was handed over is kept, each
-// hand-over stamped as the kernel took it, so bytesAheadOfWire() tells what an interface pulled
-// out now could lose; an exit announcement of the destination keeps that count as it was when
-// the announcement was read (bytesAheadWhenGone()), since nothing left on the wire after it.
+// hand-over stamped as the kernel took it, and so is the last moment a read found the destination
+// still there. bytesAheadOfWire() tells what had not surely left on the wire by that moment: an
+// interface may have been pulled out at any time after it, however late its exit is read. An exit
+// announcement of the destination keeps that count (bytesAheadWhenGone()). A request bound to a
+// departures() count fails once it moved, so a device plugged back under the destination's number
+// gets nothing of it: the exit is announced before the port comes back, and is read before every
+// subscription is used.
 //
 // The input port follows the system's announce port: when ports of other clients start,
 // change or exit, the lists are read again and the ports-changed callback runs. Exits are
@@ -60,11 +64,10 @@ public:
     // Event cells the kernel keeps for our input: its largest pool, a whole dump in small
     // events with room to spare.
     static constexpr int kInputPoolCells = 2000;
-    // How far behind our estimate a real wire may run, and how late we may read that the
-    // interface went: a USB interface starts a byte up to a few milliseconds after the kernel
-    // took it, and the exit announcement is read when the event loop gets to it. Runs of a
-    // model of the kernel with the interface pulled at many moments found the estimate 2-5 ms
-    // ahead; twice that is kept, so a byte counts as gone out only once it surely has.
+    // How far behind our estimate a real wire may run: a USB interface starts a byte up to a
+    // few milliseconds after the kernel took it. Runs of a model of the kernel with the interface
+    // pulled at many moments found the estimate 2-5 ms ahead; twice that is kept, so a byte
+    // counts as gone out only once it surely has.
     static constexpr std::int64_t kWireSlackMicros = 10'000;
     // Output the kernel keeps refusing this long fails the send.
     static constexpr std::int64_t kStallMicros = 2'000'000;

@@ -58,6 +58,9 @@ struct SysexSendRequest {
     bool complete = false;
     int result = MidiError::NoError;
     int handedOver = 0; // bytes of data the service has taken so far
+    // When set, the destination's departures() count as the caller's send began: once it moves,
+    // the request fails and nothing more goes out, even to a port listed again under the same ref.
+    std::optional<std::uint32_t> boundToDepartures;
 };
 
 enum class MidiProperty { Name, Model };
@@ -151,13 +154,16 @@ public:
         (void)endpoint;
         return 0;
     }
-    // Bytes handed over for the MIDI wire that may not have left on it yet: what an interface
-    // pulled out now could lose. Never less than the bytes really still on their way, so that 0
-    // means every byte has surely left. 0 for a backend that hands nothing over ahead of the wire.
+    // Bytes handed over for the MIDI wire that may not have left on it by the last moment the
+    // service saw the destination still there: what an interface pulled out now could have lost.
+    // Never less than the bytes really still on their way then, so that 0 means every byte had
+    // surely left while the destination was there. 0 for a backend that hands nothing over ahead
+    // of the wire.
     virtual int bytesAheadOfWire() const { return 0; }
-    // The same count taken when the endpoint was announced gone: at the first departure after
-    // the `departuresBefore` that departures() had counted, while bytes were being handed over
-    // to it. Nothing when no such departure has been read, or nothing was going to it then.
+    // The same count for the moment the endpoint went: at the first departure after the
+    // `departuresBefore` that departures() had counted, while bytes were being handed over to it,
+    // as of the last moment the service had seen it there before. Nothing when no such departure
+    // has been read, or nothing was going to it then.
     virtual std::optional<int> bytesAheadWhenGone(MidiEndpointRef endpoint, std::uint32_t departuresBefore) const
     {
         (void)endpoint;

@@ -43,11 +43,21 @@ int onWire(const VornHarness& h) { return static_cast<int>(h.kernel->wireOut(h.i
 struct Pull {
     int at;    // bytes handed to the interface (on its wire or in its buffer) when it goes
     bool back; // plugged back under its number before Vorn reads the announcements: exit and start in one batch
-    std::int64_t laterMicros = 0; // it goes this long after those bytes were handed over
-    // What reads the exit announcement first: the input's notifier, at once; the poll of the
-    // block on the wire, before the ports-changed news arrives; or a look at the ports from
-    // elsewhere, with the loss dealt with only 30 ms later.
+    // It goes this long after those bytes were handed over; the send's own looks at the wire that
+    // fall due meanwhile are taken.
+    std::int64_t laterMicros = 0;
+    // What reads the exit announcement first: the input's notifier; the poll of the block on the
+    // wire, before the ports-changed news arrives; or a look at the ports from elsewhere, with the
+    // loss dealt with only 30 ms later.
     enum class Reader { Notifier, WirePoll, EarlyLook } reader = Reader::Notifier;
+    // Nothing of Vorn runs for this long after the unplug (a busy desktop keeps it off the CPU).
+    std::int64_t readLateMicros = 0;
+};
+
+// Where a send stood when its interface went.
+struct Cut {
+    int wentOut = -1; // bytes of the send that had left on the interface's wire; -1: the send ended before
+    int seen = -1;    // those that had left when Vorn last read its input before
 };
 
 // Bytes on the interface's wire before a send starts; its buffer is empty then.
@@ -59,25 +69,33 @@ int wireBeforeSend(const VornHarness& h)
 
 // Runs the send under way, pulling the interface out as `pull` says; `before` is what
 // wireBeforeSend gave. Time passes as the send's timers say (its pauses too), at least 10 ms a
-// step. Returns the bytes of the send that had left on its wire when it went (its buffer goes
-// with it), or -1 when the send ended before.
-int sendUntilUnplugged(VornHarness& h, int before, Pull pull)
+// step. What left on the wire when the interface went (its buffer goes with it) is exact: the
+// clock stands still while Vorn reads.
+Cut sendUntilUnplugged(VornHarness& h, int before, Pull pull)
 {
     DeviceLink& link = *h.w->link;
-    int wentOut = -1;
+    Cut cut;
     for (int step = 0; step < 200'000 && link.sendRunning(); ++step) {
         const int waitMs = link.sendTimer->isActive() ? link.sendTimer->interval() : 0;
         h.kernel->advance(std::max(10, waitMs) * 1000);
         stepSend(link);
         h.alsa->readPending();
-        if (wentOut < 0 && atInterface(h) - before >= pull.at) {
-            // The clock stands still until Vorn has read the news, so what left on the wire is exact.
+        if (cut.wentOut < 0 && atInterface(h) - before >= pull.at) {
             h.kernel->setStepPerReading(0);
-            h.kernel->advance(pull.laterMicros);
-            wentOut = onWire(h) - before;
+            cut.seen = onWire(h) - before;
+            std::int64_t left = pull.laterMicros;
+            while (link.drainTimer->isActive() && link.drainTimer->interval() * 1000LL <= left) {
+                h.kernel->advance(link.drainTimer->interval() * 1000LL);
+                left -= link.drainTimer->interval() * 1000LL;
+                link.drainTimer_Action();
+                cut.seen = onWire(h) - before;
+            }
+            h.kernel->advance(left);
+            cut.wentOut = onWire(h) - before;
             h.kernel->unplug(h.interfaceClient);
             if (pull.back)
                 h.plugInterface(h.interfaceClient);
+            h.kernel->advance(pull.readLateMicros);
             switch (pull.reader) {
             case Pull::Reader::Notifier:
                 h.alsa->readPending();
@@ -95,16 +113,36 @@ int sendUntilUnplugged(VornHarness& h, int before, Pull pull)
             h.kernel->setStepPerReading(100);
         }
     }
-    return wentOut;
+    return cut;
 }
 
-// What the box says went out, read back from its text; -1 when it says something else.
-int countInBox(const QString& text, const QString& during)
+// What the box says went out, read back from its text: the count (-1 when it says something
+// else) and whether it is exact or only what at least went out.
+struct BoxCount {
+    int count = -1;
+    bool exact = false;
+};
+BoxCount countInBox(const QString& text, const QString& during)
 {
-    static const QRegularExpression count(
-        QStringLiteral("^The MIDI interface was unplugged during the (\\w+): (\\d+) of 2352 bytes went out\\."));
+    static const QRegularExpression count(QStringLiteral(
+        "^The MIDI interface was unplugged during the (\\w+): (at least )?(\\d+) of 2352 bytes went out\\."));
     const QRegularExpressionMatch m = count.match(text);
-    return m.hasMatch() && m.captured(1) == during ? m.captured(2).toInt() : -1;
+    if (!m.hasMatch() || m.captured(1) != during)
+        return {};
+    return {m.captured(3).toInt(), !m.hasCaptured(2) || m.captured(2).isEmpty()};
+}
+
+// Bytes of our sends on a wire, once the link's own short requests are taken out: a port plugged
+// back is the user's interface again and may be asked who is there.
+QByteArray sendBytesOn(QByteArray wire)
+{
+    for (Request r : {Request::Identify, Request::Dump, Request::CurrentPreset})
+        for (int channel = 0; channel < 16; ++channel) {
+            const auto bytes = FcbProtocol::request(r, channel);
+            wire.replace(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
+                         QByteArray());
+        }
+    return wire;
 }
 
 // Bytes the wire's slack stands for: a count of what went out may fall short by that much.
@@ -115,6 +153,8 @@ constexpr int kSlackBytes = static_cast<int>(
 // while its last bytes are still on the wire. Each as a plain unplug and as the same interface
 // back under its number in the same batch. Then cut in a pause between blocks, where the count
 // is exact, and with the exit read first by the wire poll or by an early look at the ports.
+// Then read late, as on a busy desktop: the interface may have gone any time since Vorn last
+// looked, so only what had left by then is counted, and the box says it is a bound.
 struct CutCase {
     int style;
     Pull pull;
@@ -136,6 +176,13 @@ std::vector<CutCase> cutCases()
     cases.push_back({0, {1000, false, 0, Pull::Reader::WirePoll}});
     cases.push_back({0, {1000, true, 0, Pull::Reader::WirePoll}});
     cases.push_back({0, {1000, false, 0, Pull::Reader::EarlyLook}});
+    using R = Pull::Reader;
+    cases.push_back({0, {2352, false, 130'000, R::Notifier, 40'000}}); // 100 bytes still in the interface
+    cases.push_back({0, {2352, true, 145'000, R::Notifier, 40'000}});
+    cases.push_back({1, {2352, false, 1'000, R::Notifier, 40'000}});
+    cases.push_back({2, {1000, false, 0, R::Notifier, 37'000}});
+    cases.push_back({0, {1000, false, 0, R::WirePoll, 40'000}});
+    cases.push_back({0, {1000, false, 0, R::EarlyLook, 40'000}});
     return cases;
 }
 
@@ -145,18 +192,23 @@ std::string describe(const CutCase& c)
     std::ostringstream out;
     out << "style " << c.style << ", pulled at " << c.pull.at << " +" << c.pull.laterMicros << " us"
         << (c.pull.back ? ", back in the same batch" : "") << readers[static_cast<int>(c.pull.reader)];
+    if (c.pull.readLateMicros > 0)
+        out << ", read " << c.pull.readLateMicros << " us late";
     return out.str();
 }
 
-// The box's count is never above what reached the unit, and exact when nothing was on the wire.
-void expectCount(const CutCase& c, int counted, int wentOut)
+// The box's count is never above what reached the unit, and exact when every byte handed over
+// had left while Vorn still saw the interface; otherwise it says the count is a bound, short of
+// what had left when Vorn last looked by no more than the wire's slack.
+void expectCount(const CutCase& c, BoxCount box, const Cut& cut)
 {
-    ASSERT_GE(counted, 0) << "no box that counts the bytes";
-    EXPECT_LE(counted, wentOut) << "counted more than reached the unit";
+    ASSERT_GE(box.count, 0) << "no box that counts the bytes";
+    EXPECT_LE(box.count, cut.wentOut) << "counted more than reached the unit";
+    EXPECT_EQ(box.exact, c.exact) << "the box says the count is " << (box.exact ? "exact" : "a bound");
     if (c.exact)
-        EXPECT_EQ(counted, wentOut);
+        EXPECT_EQ(box.count, cut.wentOut);
     else
-        EXPECT_GE(counted, wentOut - kSlackBytes - 2);
+        EXPECT_GE(box.count, cut.seen - kSlackBytes - 2);
 }
 
 bool menuItemEnabled(mainWND* w, const char* name)
@@ -179,28 +231,30 @@ void sendAndCut(const CutCase& c, const std::function<void(VornHarness&)>& prepa
     h.ui.boxAnswers.push_back(0); // "Send"
     const int before = wireBeforeSend(h);
     w->butSendSysex_Action();
-    const int wentOut = sendUntilUnplugged(h, before, c.pull);
-    ASSERT_GE(wentOut, 0) << "the send was over before its bytes had left";
+    const Cut cut = sendUntilUnplugged(h, before, c.pull);
+    ASSERT_GE(cut.wentOut, 0) << "the send was over before its bytes had left";
     if (c.done)
-        ASSERT_EQ(wentOut, 2352);
+        ASSERT_EQ(cut.wentOut, 2352);
     else
-        ASSERT_LT(wentOut, 2352);
+        ASSERT_LT(cut.wentOut, 2352);
     h.settle();
 
     EXPECT_FALSE(w->link->sendRunning());
     EXPECT_TRUE(h.kernel->throughBytes().isEmpty()) << "the rest went to Midi Through";
-    EXPECT_TRUE(h.kernel->wireOut(h.interfaceClient).isEmpty()) << "the rest went to the interface plugged back";
+    EXPECT_TRUE(sendBytesOn(h.kernel->wireOut(h.interfaceClient)).isEmpty())
+        << "the rest went to the interface plugged back";
     if (c.done) {
         EXPECT_EQ(h.fcb->receivedDumps().size(), 1u);
         EXPECT_EQ(h.ui.boxes.size(), 1u) << qPrintable(h.ui.boxTexts().join('|'));
     } else {
         EXPECT_TRUE(h.fcb->receivedDumps().empty());
         ASSERT_EQ(h.ui.boxes.size(), 2u) << qPrintable(h.ui.boxTexts().join('|'));
-        const int counted = countInBox(h.ui.boxes[1].text, QStringLiteral("send"));
-        expectCount(c, counted, wentOut);
+        const BoxCount box = countInBox(h.ui.boxes[1].text, QStringLiteral("send"));
+        expectCount(c, box, cut);
         EXPECT_EQ(h.ui.boxes[1].text.toStdString(),
-                  (DeviceLink::unpluggedText(QStringLiteral("send"), counted, 2352) +
-                   QStringLiteral("\nThe FCB1010 holds an incomplete dump until it is sent again."))
+                  (DeviceLink::unpluggedText(QStringLiteral("send"), box.count, 2352, box.exact) +
+                   (box.exact ? QStringLiteral("\nThe FCB1010 holds an incomplete dump until it is sent again.")
+                              : QStringLiteral("\nThe FCB1010 may hold an incomplete dump until it is sent again.")))
                       .toStdString());
     }
     EXPECT_EQ(w->PagePanel2->currentIndex(), 0);
@@ -255,36 +309,91 @@ TEST(InterfacesComeAndGo, ASendIsDoneOnlyOnceItsLastByteHasSurelyLeft)
     }
 }
 
+TEST(InterfacesComeAndGo, AnInterfacePluggedBackBetweenAnyTwoReadsGetsNothingOfTheSend)
+{
+    // However Vorn's reads and the system's announcements interleave on a loaded machine, the
+    // device plugged back under the old number gets no byte of a send begun before it came.
+    for (int nth = 1; nth <= 12; ++nth) {
+        SCOPED_TRACE(testing::Message() << "gone and back just before read " << nth << " after a pause");
+        VornHarness h(onAlsa());
+        h.fcb->fillMemory(5);
+        auto* w = h.open();
+        identifyAndReceive(h);
+        h.fcb->clearRecords();
+        GLOBAL_VARS::gSYSEXSendStyle = 1; // "Block-L": 255 bytes, then a pause
+        h.ui.boxAnswers.push_back(0);     // "Send"
+        const int before = wireBeforeSend(h);
+        w->butSendSysex_Action();
+        DeviceLink& link = *w->link;
+        completeWire(link);
+        ASSERT_EQ(link.send(), DeviceLink::Send::Pausing);
+        // The pause runs its course; the first block has left and the interface was seen after.
+        h.kernel->advance(500'000);
+        if (link.drainTimer->isActive())
+            link.drainTimer_Action();
+        h.alsa->readPending();
+
+        int wentOut = -1;
+        h.kernel->beforeReading(nth, [&] {
+            wentOut = onWire(h) - before;
+            h.kernel->unplug(h.interfaceClient);
+            h.plugInterface(h.interfaceClient);
+        });
+        link.sendTimer_Action();
+        for (int step = 0; step < 1000 && link.sendRunning(); ++step) {
+            h.kernel->advance(10'000);
+            stepSend(link);
+            h.alsa->readPending();
+        }
+        h.settle();
+        ASSERT_GE(wentOut, 0) << "it never went";
+        EXPECT_FALSE(link.sendRunning());
+        EXPECT_TRUE(sendBytesOn(h.kernel->wireOut(h.interfaceClient)).isEmpty())
+            << "the send went on to the interface plugged back";
+        EXPECT_TRUE(h.fcb->receivedDumps().empty());
+        ASSERT_EQ(h.ui.boxes.size(), 2u) << qPrintable(h.ui.boxTexts().join('|'));
+        const BoxCount box = countInBox(h.ui.boxes[1].text, QStringLiteral("send"));
+        ASSERT_GE(box.count, 255) << "the first block surely went out";
+        EXPECT_LE(box.count, wentOut);
+    }
+}
+
 TEST(InterfacesComeAndGo, AnUnplugDuringALoopbackTestStopsIt)
 {
-    for (const CutCase& c : cutCases()) {
+    for (CutCase c : cutCases()) {
         SCOPED_TRACE(describe(c));
+        // The test's style 3 sends 3-byte pieces without a pause: nothing looks at the wire
+        // between them, so a count there is a bound.
+        if (c.style == 3)
+            c.exact = false;
         VornHarness h(onAlsa());
         auto* w = h.open();
+        // The search at start is over: no tick of it falls into the test, however slowly it runs.
+        identifyAndReceive(h);
         GLOBAL_VARS::gSYSEXSendStyle = c.style;
-        int wentOut = -1;
+        Cut cut;
         h.ui.dialogAnswers.push_back([&](QDialog* d) {
             auto* lw = qobject_cast<loopbackWND*>(d);
             EXPECT_NE(lw, nullptr);
             if (lw) {
                 const int before = wireBeforeSend(h);
                 lw->sendBTN->click();
-                wentOut = sendUntilUnplugged(h, before, c.pull);
+                cut = sendUntilUnplugged(h, before, c.pull);
                 h.settle();
             }
             return 0;
         });
         ASSERT_TRUE(menuItemEnabled(w, "HelpLoopBackTest"));
         w->menuBar1->item(QStringLiteral("HelpLoopBackTest"))->trigger();
-        ASSERT_GE(wentOut, 0) << "the test's send was over before its bytes had left";
-        ASSERT_LT(wentOut, 2352);
+        ASSERT_GE(cut.wentOut, 0) << "the test's send was over before its bytes had left";
+        ASSERT_LT(cut.wentOut, 2352);
         EXPECT_TRUE(h.kernel->throughBytes().isEmpty()) << "the rest went to Midi Through";
-        EXPECT_TRUE(h.kernel->wireOut(h.interfaceClient).isEmpty()) << "the rest went to the interface plugged back";
+        EXPECT_TRUE(sendBytesOn(h.kernel->wireOut(h.interfaceClient)).isEmpty())
+            << "the rest went to the interface plugged back";
         ASSERT_EQ(h.ui.boxes.size(), 1u) << qPrintable(h.ui.boxTexts().join('|'));
-        expectCount(c, countInBox(h.ui.boxes[0].text, QStringLiteral("test")), wentOut);
-        EXPECT_EQ(h.ui.boxes[0].text, DeviceLink::unpluggedText(QStringLiteral("test"),
-                                                                 countInBox(h.ui.boxes[0].text, QStringLiteral("test")),
-                                                                 2352));
+        const BoxCount box = countInBox(h.ui.boxes[0].text, QStringLiteral("test"));
+        expectCount(c, box, cut);
+        EXPECT_EQ(h.ui.boxes[0].text, DeviceLink::unpluggedText(QStringLiteral("test"), box.count, 2352, box.exact));
     }
 }
 

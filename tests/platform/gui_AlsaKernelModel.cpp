@@ -44,13 +44,13 @@ protected:
     }
 
     // Sends one request to the end, the model's clock stepping at each reading as it would run.
-    int sendWhole(MidiEndpointRef to, const QByteArray& data)
+    int sendWhole(SysexSendRequest r)
     {
-        SysexSendRequest r = SysexSendRequest::whole(to, data);
         service.sendSysex(r);
         waitForCompletion(service, r);
         return r.result;
     }
+    int sendWhole(MidiEndpointRef to, const QByteArray& data) { return sendWhole(SysexSendRequest::whole(to, data)); }
     // Another program on the sequencer with an input port whose pool holds `cells`; `to` names that port.
     std::unique_ptr<AlsaSequencer> otherProgram(int cells, MidiEndpointRef& to)
     {
@@ -239,7 +239,7 @@ TEST_F(AlsaKernelModel, WhatMayBeAheadOfTheWireIsNeverLessThanTheInterfaceStillH
     }
 }
 
-TEST_F(AlsaKernelModel, AnExitKeepsWhatHadNotLeftOnTheWireWhenItWasRead)
+TEST_F(AlsaKernelModel, AnExitKeepsWhatHadNotLeftOnTheWireWhenTheInterfaceWasLastSeen)
 {
     const MidiEndpointRef to = AlsaMidiService::refOf(usb, 0);
     SysexSendRequest r = SysexSendRequest::whole(to, dumpLike(2352, 2));
@@ -247,22 +247,56 @@ TEST_F(AlsaKernelModel, AnExitKeepsWhatHadNotLeftOnTheWireWhenItWasRead)
     ASSERT_EQ(r.handedOver, 512);
     EXPECT_EQ(service.bytesAheadWhenGone(to, 0), std::nullopt) << "not gone";
     kernel.advance(100 * AlsaMidiService::kMicrosPerByte);
-    const int ahead = service.bytesAheadOfWire();
+    const int ahead = service.bytesAheadOfWire(); // a look: the interface is there
     EXPECT_EQ(ahead, 412 + static_cast<int>((AlsaMidiService::kWireSlackMicros + 319) / 320));
     kernel.unplug(usb);
+    // Read 40 ms late: it may have gone any time since the look, so nothing more counts as out.
+    kernel.advance(40'000);
     ASSERT_EQ(service.departures(to), 2u); // read now
     kernel.advance(1'000'000);
     EXPECT_EQ(service.bytesAheadWhenGone(to, 0), ahead) << "the count moved on after the interface went";
     EXPECT_EQ(service.bytesAheadWhenGone(to, 2), std::nullopt) << "no departure since";
 
-    // Back under its number, and gone again in the pause after a send: nothing was lost then.
+    // Back under its number, and gone again in the pause after a send, once a look had seen it
+    // there with every byte out: nothing was lost then.
     kernel.plugInterface("UM-ONE", "UM-ONE MIDI 1", usb);
     ASSERT_EQ(sendWhole(to, QByteArray::fromHex("f07df7")), MidiError::NoError);
     kernel.advance(1'000'000);
+    EXPECT_EQ(service.bytesAheadOfWire(), 0);
     kernel.unplug(usb);
     ASSERT_EQ(service.departures(to), 4u);
     EXPECT_EQ(service.bytesAheadWhenGone(to, 2), 0);
     EXPECT_EQ(service.bytesAheadWhenGone(to, 0), ahead) << "each departure keeps its own count";
+}
+
+TEST_F(AlsaKernelModel, ALaterLossIsNeverToldWithAnEarlierOnesCount)
+{
+    // A program's port that goes while its client stays is one departure, not the two of an
+    // unplugged interface; each loss still answers for its own departure only.
+    MidiEndpointRef to = 0;
+    std::unique_ptr<AlsaSequencer> program = otherProgram(2000, to);
+    ASSERT_NE(program, nullptr);
+    const int port = static_cast<int>((to - 1) % 256);
+    SysexSendRequest first = SysexSendRequest::whole(to, dumpLike(2352, 4));
+    ASSERT_EQ(service.sendSysex(first), MidiError::NoError);
+    ASSERT_EQ(first.handedOver, 512);
+    ASSERT_EQ(program->deletePort(port), 0);
+    ASSERT_EQ(service.departures(to), 1u);
+    EXPECT_EQ(service.bytesAheadWhenGone(to, 0), 512);
+    kernel.advance(1'000'000);
+
+    ASSERT_EQ(program->createPort("other in", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+                                  SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION),
+              port);
+    SysexSendRequest second = SysexSendRequest::whole(to, QByteArray::fromHex("f07df7"));
+    second.boundToDepartures = service.departures(to);
+    ASSERT_EQ(sendWhole(second), MidiError::NoError);
+    kernel.advance(1'000'000);
+    EXPECT_EQ(service.bytesAheadOfWire(), 0);
+    ASSERT_EQ(program->deletePort(port), 0);
+    ASSERT_EQ(service.departures(to), 2u);
+    EXPECT_EQ(service.bytesAheadWhenGone(to, 1), 0) << "told with the first loss's count";
+    EXPECT_EQ(service.bytesAheadWhenGone(to, 0), 512);
 }
 
 TEST_F(AlsaKernelModel, AnInterfaceGoneAndBackUnderItsNumberIsCountedAsGone)

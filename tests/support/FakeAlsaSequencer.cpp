@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 
 namespace {
@@ -151,6 +152,7 @@ public:
 
     int input(snd_seq_event_t** event) override
     {
+        m_kernel.reading();
         *event = nullptr;
         if (m_overflow) {
             m_overflow = false;
@@ -351,6 +353,14 @@ int FakeSequencerKernel::plugInterface(const std::string& clientName, const std:
 }
 
 void FakeSequencerKernel::unplug(int client) { removeClient(client); }
+
+void FakeSequencerKernel::reading()
+{
+    if (!m_readingAction || --m_readingsToAction > 0)
+        return;
+    const std::function<void()> action = std::exchange(m_readingAction, {});
+    action();
+}
 
 void FakeSequencerKernel::removeClient(int client)
 {

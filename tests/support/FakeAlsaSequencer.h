@@ -95,6 +95,13 @@ public:
     void restoreDescriptors();
     // Makes every direct output of a user client fail with this code; 0 ends it.
     void setOutputError(int code) { m_outputError = code; }
+    // Runs `action` once, just before the `nth` reading of a user client's input from now (1: the
+    // next), as the rest of the system may act between any two reads of a program that is busy.
+    void beforeReading(int nth, std::function<void()> action)
+    {
+        m_readingsToAction = nth;
+        m_readingAction = std::move(action);
+    }
 
     class Client; // a user client, the service's AlsaSequencer
 
@@ -134,6 +141,7 @@ private:
     int subscribe(Addr sender, Addr dest);
     int unsubscribe(Addr sender, Addr dest);
     void removeClient(int client);
+    void reading();
 
     std::map<int, ClientRecord> m_clients;
     std::vector<std::pair<Addr, Addr>> m_subscriptions;
@@ -146,5 +154,7 @@ private:
     int m_outputError = 0;
     std::int64_t m_outputMicros = 0;
     int m_unsubscriptions = 0;
+    int m_readingsToAction = 0;
+    std::function<void()> m_readingAction;
     QByteArray m_throughBytes;
 };
