@@ -2,6 +2,7 @@
 #include "documents/exportWND.h"
 #include "documents/importWND.h"
 #include "mainwindow/LayoutHelpers.h"
+#include "mainwindow/PlainTextField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,7 +44,7 @@ exportWND::exportWND(QWidget* parent)
     setWindowTitle(QStringLiteral("Export FCB-Bits"));
     setFixedSize(651, 258);
     auto* group = place(new QGroupBox(QStringLiteral("FCB-Bit Details"), this), 17, 17, 615, 180);
-    commentEF = place(new QPlainTextEdit(group), 23 - 17, 41 - 17, 603, 149);
+    commentEF = place(new PlainTextField(group), 23 - 17, 41 - 17, 603, 149);
     commentEF->setTabChangesFocus(true);
     commentEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     BTNCancel = button(this, QStringLiteral("Cancel"), 45, 218);

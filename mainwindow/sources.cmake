@@ -4,6 +4,7 @@ list(APPEND VORN_GUI_SOURCES
   mainwindow/Canvas.cpp
   mainwindow/ProgressWheel.cpp
   mainwindow/TabPanel.cpp
+  mainwindow/PlainTextField.cpp
   mainwindow/LayoutHelpers.cpp
   mainwindow/Layout_Frame.cpp
   mainwindow/Layout_FloorBoard.cpp

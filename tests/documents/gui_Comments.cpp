@@ -749,6 +749,37 @@ TEST(CommentsFiles, LinesAfterThe99thAreKept)
     }
 }
 
+// A dump that links a file not made yet leaves the comments shown; the next save makes that file
+// with the line end of the file the comments came from, and the lines that followed its 99th.
+TEST(CommentsFiles, ALinkedFileNotMadeYetKeepsTheLineEndOfTheComments)
+{
+    for (const QByteArray& lineEnd : {QByteArray("\r\n"), QByteArray("\r"), QByteArray("\n")}) {
+        SCOPED_TRACE(lineEnd == "\n" ? "LF" : lineEnd == "\r" ? "CR" : "CRLF");
+        VornHarness h;
+        auto* w = h.open();
+        h.tick();
+        h.deliver();
+        const QByteArray after99 = "line 100\nline 101\n";
+        const QString set = commentsFolder() + QStringLiteral("/Set");
+        writeFile(set, QByteArray("Clean\nCrunch" + QByteArray(98, '\n') + after99).replace("\n", lineEnd));
+        h.ui.fileAnswers.push_back(set);
+        ASSERT_TRUE(w->notesOpenFileMenu());
+        auto record = std::span<std::uint8_t, 16>(h.fcb->presets().data() + 16 * CommentsLink::kLinkPreset, 16);
+        std::copy(PresetRecord::kAllOff.begin(), PresetRecord::kAllOff.end(), record.begin());
+        CommentsLink::embed(record, QStringLiteral("New"));
+        h.fcb->pushDump();
+        h.deliver();
+        ASSERT_EQ(GLOBAL_VARS::gNotesFileName, QStringLiteral("New"));
+        ASSERT_EQ(w->noteComment(1), QStringLiteral("Crunch"));
+        const QString made = commentsFolder() + QStringLiteral("/New");
+        ASSERT_FALSE(QFile::exists(made));
+        w->setNoteComment(2, QStringLiteral("typed"));
+        w->timerNOTEkeys_Action();
+        EXPECT_EQ(readFile(made), kMark + QByteArray("Clean\nCrunch\ntyped" + QByteArray(97, '\n') + after99)
+                                              .replace("\n", lineEnd));
+    }
+}
+
 TEST(CommentsFiles, OneStrayByteLeavesEveryOtherLineAsItWas)
 {
     QByteArrayList lines;

@@ -7,11 +7,14 @@
 #include "documents/importWND.h"
 #include "tests/support/VornHarness.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -114,6 +117,73 @@ TEST(FcbBitsExport, CancelWritesNothing)
     EXPECT_FALSE(QFile::exists(h.home() + QStringLiteral("/escaped.fpp")));
     EXPECT_TRUE(h.ui.boxes.empty());
     EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
+}
+
+// Ctrl+V, the middle button or a drop that brings no text leaves the description as it is; text
+// still goes in. Where nothing was copied, X11 hands over mime data with no format at all, the
+// offscreen platform none: both kinds of empty source are tried. The primary selection is tried
+// only where the platform has one.
+TEST(FcbBitsExport, PastingNothingIntoTheDescriptionLeavesItAsItIs)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    auto ctrlV = [](QPlainTextEdit* field) { QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier); };
+    auto middleButton = [](QPlainTextEdit* field) {
+        QTest::mouseClick(field->viewport(), Qt::MiddleButton, {}, QPoint(field->viewport()->width() - 5, 5));
+    };
+    // A drag enters, then drops.
+    auto drop = [](QPlainTextEdit* field, const QMimeData* data) {
+        const QPoint at(field->viewport()->width() - 5, 5);
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(field->viewport(), &enter);
+        QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(field->viewport(), &dropped);
+    };
+    auto textOnly = [] {
+        auto* data = new QMimeData;
+        data->setText(QStringLiteral("pasted"));
+        return data;
+    };
+    const struct {
+        const char* what;
+        bool selection; // the source is the primary selection
+        std::function<void(QClipboard*)> fill;
+        std::function<void(QPlainTextEdit*)> act;
+        bool inserts;
+    } cases[] = {
+        {"Ctrl+V, clipboard emptied", false, [](QClipboard* c) { c->clear(); }, ctrlV, false},
+        {"Ctrl+V, clipboard with no format", false, [](QClipboard* c) { c->setMimeData(new QMimeData); }, ctrlV,
+         false},
+        {"Ctrl+V, text", false, [&](QClipboard* c) { c->setMimeData(textOnly()); }, ctrlV, true},
+        {"middle button, selection emptied", true, [](QClipboard* c) { c->clear(QClipboard::Selection); },
+         middleButton, false},
+        {"middle button, selection with no format", true,
+         [](QClipboard* c) { c->setMimeData(new QMimeData, QClipboard::Selection); }, middleButton, false},
+        {"middle button, text", true, [&](QClipboard* c) { c->setMimeData(textOnly(), QClipboard::Selection); },
+         middleButton, true},
+        {"a drop that carries nothing", false, {}, [&](QPlainTextEdit* field) { drop(field, nullptr); }, false},
+        {"a drop of text", false, {},
+         [&](QPlainTextEdit* field) {
+             const std::unique_ptr<QMimeData> data(textOnly());
+             drop(field, data.get());
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.selection && !clipboard->supportsSelection())
+            continue;
+        exportWND dialog(nullptr);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.commentEF->setPlainText(QStringLiteral("kept"));
+        dialog.commentEF->moveCursor(QTextCursor::End);
+        dialog.commentEF->setFocus();
+        if (c.fill)
+            c.fill(clipboard);
+        c.act(dialog.commentEF);
+        EXPECT_EQ(dialog.commentEF->toPlainText(), c.inserts ? QStringLiteral("keptpasted") : QStringLiteral("kept"));
+    }
+    clipboard->clear();
 }
 
 // The most an export can carry: all 100 presets, each with the longest comment, and the longest
