@@ -106,8 +106,13 @@ QString noDisplay(const DisplaySetting& setting)
         if (name != QLatin1String("xcb") && !name.startsWith(QLatin1String("wayland")))
             return {};
     }
-    if (!setting.display.isEmpty() || !setting.waylandDisplay.isEmpty() || setting.defaultWaylandSocket)
+    if (!setting.display.isEmpty() || setting.waylandSocket)
         return {};
+    // Qt tries the Wayland display named, finds nothing, and goes on to X11, which has none either.
+    if (!setting.waylandDisplay.isEmpty())
+        return QStringLiteral("vorn: no display found (the Wayland display \"%1\" is not there and DISPLAY is not "
+                              "set); to run without one, set QT_QPA_PLATFORM=offscreen\n")
+            .arg(setting.waylandDisplay);
     return unreachableDisplay({});
 }
 

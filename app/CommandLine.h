@@ -44,13 +44,15 @@ struct DisplaySetting {
     QString platform;          // QT_QPA_PLATFORM
     QString display;           // DISPLAY
     QString waylandDisplay;    // WAYLAND_DISPLAY
-    bool defaultWaylandSocket = false; // $XDG_RUNTIME_DIR/wayland-0 is there, taken without WAYLAND_DISPLAY
+    // The Wayland socket a client would connect to is there: WAYLAND_DISPLAY (wayland-0 without it)
+    // in $XDG_RUNTIME_DIR, or as a path of its own; or a socket is handed over in WAYLAND_SOCKET.
+    bool waylandSocket = false;
 };
 
-// The line for stderr when the window would have no display at all: Qt's X11 and Wayland platforms,
-// the only ones chosen without being named, end the program with an abort then. Empty when a display
-// may be there, or when another platform is named (QT_QPA_PLATFORM, -platform) or a display is given
-// (-display): then Qt decides.
+// The line for stderr when the window would have no display at all (DISPLAY is not set and no Wayland
+// socket is there): Qt's X11 and Wayland platforms, the only ones chosen without being named, end the
+// program with an abort then. Empty when a display may be there, or when another platform is named
+// (QT_QPA_PLATFORM, -platform) or a display is given (-display): then Qt decides.
 QString noDisplay(const DisplaySetting& setting);
 
 // The line for stderr when the X display named could not be reached; with no name, that no display

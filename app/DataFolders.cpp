@@ -10,8 +10,10 @@
 #include "app/WholeFile.h"
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <optional>
 #include <string_view>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -24,11 +26,35 @@ bool itemExists(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
+// Makes the folder, and with `parents` its missing parents, each with the default mode less the
+// umask; empty when made, else the reason the system gave (QDir keeps it to itself).
+QString makeFolder(const QString& path, bool parents)
+{
+    const QString parent = QFileInfo(path).path();
+    if (parents && parent != path && !itemExists(parent)) {
+        const QString reason = makeFolder(parent, true);
+        if (!reason.isEmpty())
+            return reason;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0777) == 0)
+        return {};
+    return qt_error_string(errno);
+}
+
+QString cannotCreate(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Unable to create the folder ") + path + QStringLiteral(". ") + reason;
+}
+
 void ensureFolder(const QString& path, QStringList& problems)
 {
-    // mkdir() gives a new folder the default mode less the umask; an existing item is left alone.
-    if (!itemExists(path) && !QDir().mkdir(path))
-        problems << QStringLiteral("Unable to create the folder ") + path + QLatin1Char('.');
+    // An existing item is left alone.
+    if (itemExists(path))
+        return;
+    const QString reason = makeFolder(path, false);
+    if (!reason.isEmpty())
+        problems << cannotCreate(path, reason);
 }
 
 } // namespace
@@ -113,15 +139,19 @@ QStringList gSetupSupportFolders()
     if (dataFolder.isEmpty())
         return problems;
     // The application-data folder's own parents (~/.local) may be missing on a fresh account.
-    if (!itemExists(dataFolder) && !QDir().mkpath(dataFolder)) {
-        problems << QStringLiteral("Unable to create the folder ") + dataFolder + QLatin1Char('.');
-        return problems;
+    if (!itemExists(dataFolder)) {
+        const QString reason = makeFolder(dataFolder, true);
+        if (!reason.isEmpty()) {
+            problems << cannotCreate(dataFolder, reason);
+            return problems;
+        }
     }
     ensureFolder(vornFolder(), problems);
     if (!QFileInfo(vornFolder()).isDir()) {
-        // Nothing inside it can be made either: one line says it all.
+        // Nothing inside it can be made either: one line says it all. An item that is no folder
+        // holds its name: mkdir's own words for that.
         if (problems.isEmpty())
-            problems << QStringLiteral("Unable to create the folder ") + vornFolder() + QLatin1Char('.');
+            problems << cannotCreate(vornFolder(), qt_error_string(EEXIST));
         return problems;
     }
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,10 +58,16 @@ std::optional<int> printed(const CommandLine::Choice& choice)
 
 CommandLine::DisplaySetting displaySetting(const QStringList& arguments)
 {
+    // Where Wayland's client library looks: the display named (wayland-0 when none is) in the
+    // runtime folder, or a name that is a path as it stands.
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    const QString socket = wayland.isEmpty() ? QStringLiteral("wayland-0") : wayland;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return {arguments, qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("DISPLAY"),
-            qEnvironmentVariable("WAYLAND_DISPLAY"),
-            !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("wayland-0")))};
+    const bool socketThere = QDir::isAbsolutePath(socket)
+                                 ? QFileInfo::exists(socket)
+                                 : !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(socket));
+    return {arguments, qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("DISPLAY"), wayland,
+            socketThere || qEnvironmentVariableIsSet("WAYLAND_SOCKET")};
 }
 
 // Qt's X11 platform ends the program with an abort when the display it is given cannot be reached.
@@ -129,6 +136,10 @@ private:
 
 int main(int argc, char** argv)
 {
+    // A reader that has gone (`vorn --help | true`) makes the answer's write fail with EPIPE, said
+    // like any failed write, rather than end the program unheard. The window gets back what Vorn
+    // was started with, since the programs it starts (the browser, the mail program) inherit it.
+    const auto startedWith = std::signal(SIGPIPE, SIG_IGN);
     // Everything but opening the window is answered before the application object exists: that
     // object needs a display, which a build server or an ssh session does not have.
     QStringList given;
@@ -157,6 +168,7 @@ int main(int argc, char** argv)
         return *status;
     if (choice.action == CommandLine::Action::CheckData)
         return delivered(DataCheck::run());
+    std::signal(SIGPIPE, startedWith);
     // Decoded while the data folders are set up and the window is made.
     mainWND::readFirstPicturesAhead();
     app.Event_Open();

@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -33,7 +35,7 @@ Finished run(const QString& program, const QStringList& arguments, bool display,
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
     if (display)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -150,17 +152,40 @@ TEST(CommandLine, HelpVersionAndMistakes)
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
 }
 
-// An answer that cannot be written (stdout on a full disk) is a failure, said on stderr: a script
-// that reads the exit status does not take a lost answer for one given.
+// An answer that cannot be written (stdout on a full disk, or on a pipe whose reader has gone, as
+// in `vorn --help | true`) is a failure, said on stderr: a script that reads the exit status does
+// not take a lost answer for one given.
 TEST(CommandLine, AnAnswerThatCannotBeWrittenFails)
 {
-    for (const char* option : {"--help", "--version", "--check-data"}) {
-        SCOPED_TRACE(option);
-        const Finished r = run(builtProgram(), {QString::fromLatin1(option)}, false,
-                               [](QProcess& p, QProcessEnvironment&) { p.setStandardOutputFile(QStringLiteral("/dev/full")); });
-        EXPECT_EQ(r.status, 1) << r.err.toStdString();
-        EXPECT_TRUE(r.err.startsWith(QStringLiteral("vorn: unable to write to standard output"))) << r.err.toStdString();
+    // The pipe's reader is gone before the program starts, so its first write finds no one.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
+    ::close(pipeEnds[0]);
+    const int writeEnd = pipeEnds[1];
+    const struct {
+        const char* what;
+        std::function<void(QProcess&)> setUp;
+        QString reason;
+    } sinks[] = {
+        {"a full disk", [](QProcess& p) { p.setStandardOutputFile(QStringLiteral("/dev/full")); }, {}},
+        {"a pipe whose reader has gone",
+         [writeEnd](QProcess& p) { p.setChildProcessModifier([writeEnd] { ::dup2(writeEnd, STDOUT_FILENO); }); },
+         QStringLiteral(": Broken pipe")},
+    };
+    for (const auto& sink : sinks) {
+        for (const char* option : {"--help", "--version", "--check-data"}) {
+            SCOPED_TRACE(std::string(sink.what) + ", " + option);
+            const Finished r = run(builtProgram(), {QString::fromLatin1(option)}, false,
+                                   [&](QProcess& p, QProcessEnvironment& env) {
+                                       env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C")); // the reason in English
+                                       sink.setUp(p);
+                                   });
+            EXPECT_EQ(r.status, 1) << "-1: it died of a signal; " << r.err.toStdString();
+            EXPECT_TRUE(r.err.startsWith(QStringLiteral("vorn: unable to write to standard output") + sink.reason))
+                << r.err.toStdString();
+        }
     }
+    ::close(writeEnd);
 }
 
 // The window without a display to open on: one line that says so and how to run without one, exit
@@ -174,6 +199,7 @@ TEST(CommandLine, WithoutADisplayTheWindowSaysSoInOneLine)
         QString display;  // DISPLAY; empty: not set
         QString platform; // QT_QPA_PLATFORM; empty: not set
         QString line;
+        QString wayland = {}; // WAYLAND_DISPLAY; empty: not set
     } cases[] = {
         {"no display", {}, {}, QStringLiteral("vorn: no display found (DISPLAY and WAYLAND_DISPLAY are not set); to run "
                                               "without one, set QT_QPA_PLATFORM=offscreen\n")},
@@ -182,6 +208,10 @@ TEST(CommandLine, WithoutADisplayTheWindowSaysSoInOneLine)
         {"an X display that is not there", QStringLiteral(":4711"), {},
          QStringLiteral("vorn: the display \":4711\" could not be reached; to run without one, set "
                         "QT_QPA_PLATFORM=offscreen\n")},
+        {"a Wayland display that is not there", {}, {},
+         QStringLiteral("vorn: no display found (the Wayland display \"nowhere\" is not there and DISPLAY is not set); "
+                        "to run without one, set QT_QPA_PLATFORM=offscreen\n"),
+         QStringLiteral("nowhere")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -191,6 +221,8 @@ TEST(CommandLine, WithoutADisplayTheWindowSaysSoInOneLine)
                 env.insert(QStringLiteral("DISPLAY"), c.display);
             if (!c.platform.isEmpty())
                 env.insert(QStringLiteral("QT_QPA_PLATFORM"), c.platform);
+            if (!c.wayland.isEmpty())
+                env.insert(QStringLiteral("WAYLAND_DISPLAY"), c.wayland);
         });
         EXPECT_EQ(r.status, 1) << "-1: it crashed or did not end; " << r.err.toStdString();
         EXPECT_EQ(r.err, c.line);

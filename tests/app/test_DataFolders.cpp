@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <set>
 
 #include <map>
@@ -220,6 +221,32 @@ TEST_F(DataFoldersTest, AListLeftEmptyIsWrittenAgainAndABlockedFolderIsReportedO
     const QStringList problems = GLOBAL_VARS::gSetupSupportFolders();
     ASSERT_EQ(problems.size(), 1);
     EXPECT_TRUE(problems[0].contains(DataFolders::vornFolder()));
+}
+
+// A folder that cannot be made is named in one line with the reason the system gave.
+TEST_F(DataFoldersTest, AFolderThatCannotBeMadeIsNamedWithTheSystemsReason)
+{
+    struct Case {
+        const char* what;
+        QString plainFile; // stands where a folder belongs
+        QString named;     // the folder the line names
+        int error;         // the system's reason
+    } cases[] = {
+        {"a plain file where a parent of the data folder belongs", tmp.filePath(QStringLiteral("home/.local")),
+         dataFolder(), ENOTDIR},
+        {"a plain file where the data folder belongs", dataFolder(), DataFolders::vornFolder(), ENOTDIR},
+        {"a plain file where the Vorn folder belongs", DataFolders::vornFolder(), DataFolders::vornFolder(), EEXIST},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(tmp.filePath(QStringLiteral("home"))).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.plainFile).path()));
+        ASSERT_TRUE(writeFile(c.plainFile, "not a folder"));
+        EXPECT_EQ(GLOBAL_VARS::gSetupSupportFolders().join(QLatin1Char('\n')).toStdString(),
+                  (QStringLiteral("Unable to create the folder ") + c.named + QStringLiteral(". ") +
+                   qt_error_string(c.error))
+                      .toStdString());
+    }
 }
 
 TEST_F(DataFoldersTest, BuiltInTextsAreReadOnceAndByTheirOwnFile)
