@@ -621,14 +621,14 @@ void DeviceLink::finishJob(int result)
     if (m_job->page != 0)
         emit progressEnded(m_job->page);
     const SendOutcome outcome{result, m_job->unplugged ? m_job->bytesOut : m_job->handedOver, m_job->unplugged,
-                              !m_job->unplugged || m_job->countExact};
+                              m_job->countExact};
     // The box opens while the send still holds the lock, so nothing slips out meanwhile.
     if (outcome.unplugged && m_job->locks)
         linkMessage(unpluggedText(QStringLiteral("send"), outcome.bytesOut, static_cast<int>(m_job->bytes.size()),
                                   outcome.countExact) +
                     QLatin1Char('\n') +
-                    (outcome.countExact ? QStringLiteral("The FCB1010 holds an incomplete dump until it is sent again.")
-                                        : QStringLiteral("The FCB1010 may hold an incomplete dump until it is sent again.")));
+                    QStringLiteral("The FCB1010 %1 an incomplete dump until it is sent again.")
+                        .arg(outcome.countExact ? QStringLiteral("holds") : QStringLiteral("may hold")));
     else if (result != MidiError::NoError && !m_job->refusal.isEmpty())
         linkMessage(MidiError::message(m_job->refusal, result));
     const std::unique_ptr<Job> job = std::move(m_job);

@@ -225,7 +225,7 @@ private:
         int handedOver = 0; // bytes the service took
         int bytesOut = 0;   // after an unplug: the bytes whose wire time had passed
         bool unplugged = false;
-        bool countExact = true; // after an unplug: bytesOut is what reached the unit, not a bound
+        bool countExact = true; // bytesOut is what reached the unit, not a bound (only an unplug clears it)
         bool started = false; // its first block went on the wire
         // The loopback test's echoes that came back before its send was over.
         std::vector<QByteArray> echoes;
