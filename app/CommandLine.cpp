@@ -89,41 +89,122 @@ QString usage()
 
 QString version() { return QStringLiteral("Vorn " VORN_VERSION "\n"); }
 
-QString noDisplay(const DisplaySetting& setting)
+namespace {
+const QString kOffscreenHint = QStringLiteral("; to run without one, set QT_QPA_PLATFORM=offscreen\n");
+
+QString noDisplayBecause(const QString& reason)
+{
+    return QStringLiteral("vorn: no display found (") + reason + QLatin1Char(')') + kOffscreenHint;
+}
+
+// Qt tries Wayland first where a Wayland session is said to be (WAYLAND_DISPLAY or XDG_SESSION_TYPE),
+// or where QT_QPA_PLATFORM names it; X11 alone otherwise.
+bool waylandTried(const DisplaySetting& setting, const QStringList& platforms)
+{
+    if (platforms.isEmpty())
+        return !setting.waylandDisplay.isEmpty() || setting.sessionType == QLatin1String("wayland");
+    return std::any_of(platforms.begin(), platforms.end(),
+                       [](const QString& platform) { return platform.startsWith(QLatin1String("wayland")); });
+}
+} // namespace
+
+DisplaySetting displaySetting(const QStringList& arguments, const DisplayEnvironment& environment)
+{
+    const auto variable = [&environment](const char* name) { return environment.variable(name); };
+    // Where Wayland's client library looks: the display named (wayland-0 when none is) in the
+    // runtime folder, or a name that is a path as it stands.
+    const QString wayland = variable("WAYLAND_DISPLAY");
+    const QString socket = wayland.isEmpty() ? QStringLiteral("wayland-0") : wayland;
+    const QString runtime = variable("XDG_RUNTIME_DIR");
+    const bool socketThere = socket.startsWith(QLatin1Char('/'))
+                                 ? environment.exists(socket)
+                                 : !runtime.isEmpty() && environment.exists(runtime + QLatin1Char('/') + socket);
+    // Where Qt looks for its platform plugins: the folder QT_QPA_PLATFORM_PLUGIN_PATH names, and
+    // "platforms" in each of its library folders (QT_PLUGIN_PATH, its own, the program's).
+    QStringList folders;
+    if (const QString named = variable("QT_QPA_PLATFORM_PLUGIN_PATH"); !named.isEmpty())
+        folders << named;
+    QStringList libraryFolders = variable("QT_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    libraryFolders << environment.qtPluginFolder << environment.programFolder;
+    for (const QString& folder : libraryFolders)
+        if (!folder.isEmpty())
+            folders << folder + QStringLiteral("/platforms");
+    bool plugin = false;
+    for (const QString& folder : folders) {
+        const QStringList names = environment.files(folder);
+        plugin = plugin || std::any_of(names.begin(), names.end(), [](const QString& name) {
+                     return name.startsWith(QLatin1String("libqwayland"));
+                 });
+    }
+    return {arguments,   variable("QT_QPA_PLATFORM"), variable("DISPLAY"), wayland,
+            socketThere || !variable("WAYLAND_SOCKET").isEmpty(), variable("XDG_SESSION_TYPE"), plugin};
+}
+
+namespace {
+// Why the window would have no display; empty when it may have one.
+QString noDisplayReason(const DisplaySetting& setting)
 {
     for (const QString& argument : setting.arguments) {
         QString option = argument;
         if (option.startsWith(QLatin1String("--")))
             option.remove(0, 1);
-        if (option == QLatin1String("-platform") || option == QLatin1String("-display"))
+        if (option == QLatin1String("-platform") || option == QLatin1String("-display") ||
+            option == QLatin1String("-platformpluginpath"))
             return {};
     }
     // QT_QPA_PLATFORM may name several platforms to try in turn ("wayland;xcb"), each with options
     // after a colon: one that needs no display may be taken.
-    const QStringList platforms = setting.platform.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (const QString& platform : platforms) {
-        const QString name = platform.section(QLatin1Char(':'), 0, 0).trimmed();
+    QStringList platforms;
+    for (const QString& platform : setting.platform.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        platforms << platform.section(QLatin1Char(':'), 0, 0).trimmed();
+    for (const QString& name : platforms)
         if (name != QLatin1String("xcb") && !name.startsWith(QLatin1String("wayland")))
             return {};
-    }
-    if (!setting.display.isEmpty() || setting.waylandSocket)
+    if (!setting.display.isEmpty())
         return {};
+    const bool wayland = waylandTried(setting, platforms);
+    if (wayland && setting.waylandSocket) {
+        if (setting.waylandPlugin)
+            return {};
+        return QStringLiteral("this build runs on X11, and DISPLAY is not set");
+    }
     // Qt tries the Wayland display named, finds nothing, and goes on to X11, which has none either.
-    if (!setting.waylandDisplay.isEmpty())
-        return QStringLiteral("vorn: no display found (the Wayland display \"%1\" is not there and DISPLAY is not "
-                              "set); to run without one, set QT_QPA_PLATFORM=offscreen\n")
-            .arg(setting.waylandDisplay);
-    return unreachableDisplay({});
+    if (wayland && !setting.waylandDisplay.isEmpty())
+        return QStringLiteral("the Wayland display \"%1\" is not there and DISPLAY is not set").arg(setting.waylandDisplay);
+    if (setting.waylandDisplay.isEmpty())
+        return QStringLiteral("DISPLAY and WAYLAND_DISPLAY are not set");
+    // A Wayland display is there, but the platform named is X11 alone.
+    return QStringLiteral("DISPLAY is not set");
+}
+} // namespace
+
+QString noDisplay(const DisplaySetting& setting)
+{
+    const QString reason = noDisplayReason(setting);
+    return reason.isEmpty() ? QString() : noDisplayBecause(reason);
+}
+
+QString startingOffscreen(const DisplaySetting& setting)
+{
+    return QStringLiteral("vorn: no display found (") + noDisplayReason(setting) + QStringLiteral("); starting offscreen\n");
+}
+
+QString noDisplayAfterTrying(const QString& waylandDisplay, WaylandTry wayland)
+{
+    switch (wayland) {
+    case WaylandTry::PluginMissing: return noDisplayBecause(QStringLiteral("this build runs on X11, and DISPLAY is not set"));
+    case WaylandTry::Failed:
+        return noDisplayBecause(QStringLiteral("the Wayland display \"%1\" could not be reached and DISPLAY is not set")
+                                    .arg(waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : waylandDisplay));
+    case WaylandTry::NotTried: break;
+    }
+    return noDisplayBecause(waylandDisplay.isEmpty() ? QStringLiteral("DISPLAY and WAYLAND_DISPLAY are not set")
+                                                     : QStringLiteral("DISPLAY is not set"));
 }
 
 QString unreachableDisplay(const QString& name)
 {
-    if (name.isEmpty())
-        return QStringLiteral("vorn: no display found (DISPLAY and WAYLAND_DISPLAY are not set); to run without "
-                              "one, set QT_QPA_PLATFORM=offscreen\n");
-    return QStringLiteral("vorn: the display \"%1\" could not be reached; to run without one, set "
-                          "QT_QPA_PLATFORM=offscreen\n")
-        .arg(name);
+    return QStringLiteral("vorn: the display \"%1\" could not be reached").arg(name) + kOffscreenHint;
 }
 
 } // namespace CommandLine

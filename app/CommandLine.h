@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace CommandLine {
 
 enum class Action { Run, CheckData, Help, Version, Mistake };
@@ -47,16 +49,41 @@ struct DisplaySetting {
     // The Wayland socket a client would connect to is there: WAYLAND_DISPLAY (wayland-0 without it)
     // in $XDG_RUNTIME_DIR, or as a path of its own; or a socket is handed over in WAYLAND_SOCKET.
     bool waylandSocket = false;
+    QString sessionType;       // XDG_SESSION_TYPE
+    bool waylandPlugin = true; // Qt has its Wayland platform plugin
 };
 
-// The line for stderr when the window would have no display at all (DISPLAY is not set and no Wayland
-// socket is there): Qt's X11 and Wayland platforms, the only ones chosen without being named, end the
-// program with an abort then. Empty when a display may be there, or when another platform is named
-// (QT_QPA_PLATFORM, -platform) or a display is given (-display): then Qt decides.
+// What the display setting is read from, so that it can be read from a made-up one too.
+struct DisplayEnvironment {
+    std::function<QString(const char* name)> variable;       // empty when not set
+    std::function<bool(const QString& path)> exists;          // an item of that name is there
+    std::function<QStringList(const QString& folder)> files; // the names in a folder
+    QString qtPluginFolder;                                   // Qt's own plugins folder
+    QString programFolder;                                    // the folder the program lies in
+};
+
+// The display setting as the environment gives it.
+DisplaySetting displaySetting(const QStringList& arguments, const DisplayEnvironment& environment);
+
+// The line for stderr when the window would have no display at all: DISPLAY is not set, and Wayland
+// would not be tried, has no socket to connect to, or has no plugin in this build of Qt. Qt's X11
+// and Wayland platforms, the only ones chosen without being named, end the program with an abort
+// then. Empty when a display may be there, or when another platform is named (QT_QPA_PLATFORM,
+// -platform), a display is given (-display) or plugins are looked for elsewhere
+// (-platformpluginpath): then Qt decides.
 QString noDisplay(const DisplaySetting& setting);
 
-// The line for stderr when the X display named could not be reached; with no name, that no display
-// was found.
+// What became of Wayland as Qt looked for a display.
+enum class WaylandTry { NotTried, PluginMissing, Failed };
+
+// The line for stderr when the window starts offscreen in place of noDisplay's refusal.
+QString startingOffscreen(const DisplaySetting& setting);
+
+// The line for stderr when Qt found no display after all: DISPLAY is not set, and Wayland was not
+// tried or came to nothing. waylandDisplay: WAYLAND_DISPLAY.
+QString noDisplayAfterTrying(const QString& waylandDisplay, WaylandTry wayland);
+
+// The line for stderr when the X display named could not be reached.
 QString unreachableDisplay(const QString& name);
 
 } // namespace CommandLine

@@ -49,9 +49,13 @@ QString cannotCreate(const QString& path, const QString& reason)
 
 void ensureFolder(const QString& path, QStringList& problems)
 {
-    // An existing item is left alone.
-    if (itemExists(path))
+    // An existing item is left alone; one that is no folder (a plain file, a dangling link) is
+    // named with mkdir's own words for it, since nothing can be kept in it.
+    if (itemExists(path)) {
+        if (!QFileInfo(path).isDir())
+            problems << cannotCreate(path, qt_error_string(EEXIST));
         return;
+    }
     const QString reason = makeFolder(path, false);
     if (!reason.isEmpty())
         problems << cannotCreate(path, reason);
@@ -147,13 +151,9 @@ QStringList gSetupSupportFolders()
         }
     }
     ensureFolder(vornFolder(), problems);
-    if (!QFileInfo(vornFolder()).isDir()) {
-        // Nothing inside it can be made either: one line says it all. An item that is no folder
-        // holds its name: mkdir's own words for that.
-        if (problems.isEmpty())
-            problems << cannotCreate(vornFolder(), qt_error_string(EEXIST));
+    // Nothing inside it can be made either: one line says it all.
+    if (!QFileInfo(vornFolder()).isDir())
         return problems;
-    }
 
     const char* const order[] = {kControlSurfaceReference, kControlReference, kPresetReference};
     for (const char* name : order) {

@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QString>
 
 #include <cerrno>
@@ -56,36 +58,28 @@ std::optional<int> printed(const CommandLine::Choice& choice)
     return std::nullopt;
 }
 
-CommandLine::DisplaySetting displaySetting(const QStringList& arguments)
+CommandLine::DisplaySetting displaySetting(const QStringList& arguments, const char* program)
 {
-    // Where Wayland's client library looks: the display named (wayland-0 when none is) in the
-    // runtime folder, or a name that is a path as it stands.
-    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
-    const QString socket = wayland.isEmpty() ? QStringLiteral("wayland-0") : wayland;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const bool socketThere = QDir::isAbsolutePath(socket)
-                                 ? QFileInfo::exists(socket)
-                                 : !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(socket));
-    return {arguments, qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("DISPLAY"), wayland,
-            socketThere || qEnvironmentVariableIsSet("WAYLAND_SOCKET")};
+    CommandLine::DisplayEnvironment environment;
+    environment.variable = [](const char* name) { return qEnvironmentVariable(name); };
+    environment.exists = [](const QString& path) { return QFileInfo::exists(path); };
+    environment.files = [](const QString& folder) { return QDir(folder).entryList(QDir::Files); };
+    environment.qtPluginFolder = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    environment.programFolder = QFileInfo(QFile::decodeName(program)).absolutePath();
+    return CommandLine::displaySetting(arguments, environment);
 }
 
-// Qt's X11 platform ends the program with an abort when the display it is given cannot be reached.
-// While the application object connects, Qt's two warnings about that are held back, and its abort
-// becomes one line and exit status 1; held warnings are told after all when the application object
-// is made (another platform, tried in turn, took over).
+// Qt's X11 platform ends the program with an abort when the display it is given cannot be reached,
+// or when there is none after Wayland came to nothing. While the application object connects, its
+// messages are held back, and that abort becomes one line and exit status 1; held
+// warnings are told after all when the application object is made (a platform took over).
 class DisplayWatch {
 public:
     DisplayWatch() { previous() = qInstallMessageHandler(&DisplayWatch::handle); }
     ~DisplayWatch()
     {
         qInstallMessageHandler(previous());
-        for (const Held& held : heldBack()) {
-            const QMessageLogContext context(held.file.constData(), held.line, held.function.constData(),
-                                             held.category.constData());
-            previous()(held.type, context, held.message);
-        }
-        heldBack().clear();
+        tellHeld();
         unreachable().reset();
     }
     DisplayWatch(const DisplayWatch&) = delete;
@@ -114,21 +108,48 @@ private:
         static std::optional<QString> name;
         return name;
     }
+    static CommandLine::WaylandTry& wayland()
+    {
+        static CommandLine::WaylandTry tried = CommandLine::WaylandTry::NotTried;
+        return tried;
+    }
+    static void tellHeld()
+    {
+        for (const Held& held : heldBack()) {
+            const QMessageLogContext context(held.file.constData(), held.line, held.function.constData(),
+                                             held.category.constData());
+            previous()(held.type, context, held.message);
+        }
+        heldBack().clear();
+    }
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
         static const QLatin1String couldNotConnect("could not connect to display");
         const QLatin1String category(context.category ? context.category : "");
         if (type == QtWarningMsg && category == QLatin1String("qt.qpa.xcb") && message.startsWith(couldNotConnect))
             unreachable() = message.mid(couldNotConnect.size()).trimmed();
+        if (category == QLatin1String("qt.qpa.plugin")) {
+            if (message.startsWith(QLatin1String("Could not find the Qt platform plugin \"wayland")))
+                wayland() = CommandLine::WaylandTry::PluginMissing;
+            else if (message.startsWith(QLatin1String("Could not load the Qt platform plugin \"wayland")))
+                wayland() = CommandLine::WaylandTry::Failed;
+        }
         if (type == QtFatalMsg && unreachable()) {
-            std::fputs(CommandLine::unreachableDisplay(*unreachable()).toLocal8Bit().constData(), stderr);
+            const QString line = unreachable()->isEmpty()
+                                     ? CommandLine::noDisplayAfterTrying(qEnvironmentVariable("WAYLAND_DISPLAY"), wayland())
+                                     : CommandLine::unreachableDisplay(*unreachable());
+            std::fputs(line.toLocal8Bit().constData(), stderr);
             // Nothing is torn down: the application object is half made.
             std::_Exit(CommandLine::kFailureStatus);
         }
-        if (unreachable() && category.startsWith(QLatin1String("qt.qpa."))) {
+        // Every word is held until it is known whether a display was found: where none was, one
+        // line says why, in place of each platform's own (Wayland's are not all in its category).
+        if (type != QtFatalMsg) {
             heldBack().push_back({type, context.file, context.function, context.category, context.line, message});
             return;
         }
+        if (type == QtFatalMsg)
+            tellHeld();
         previous()(type, context, message);
     }
 };
@@ -154,9 +175,21 @@ int main(int argc, char** argv)
         QCoreApplication core(argc, argv);
         return delivered(DataCheck::run());
     }
-    // Without a display Qt would end the program with an abort.
-    if (const QString line = CommandLine::noDisplay(displaySetting(given)); !line.isEmpty())
-        return delivered(print(stderr, line, CommandLine::kFailureStatus));
+    // Without a display Qt would end the program with an abort. VORN_WITHOUT_DISPLAY=offscreen (as
+    // ./run sets it) starts offscreen instead, exactly where the window would have no display.
+    std::vector<char*> arguments(argv, argv + argc);
+    const CommandLine::DisplaySetting setting = displaySetting(given, argv[0]);
+    if (const QString line = CommandLine::noDisplay(setting); !line.isEmpty()) {
+        if (qEnvironmentVariable("VORN_WITHOUT_DISPLAY") != QLatin1String("offscreen"))
+            return delivered(print(stderr, line, CommandLine::kFailureStatus));
+        print(stderr, CommandLine::startingOffscreen(setting), 0);
+        static char platformOption[] = "-platform";
+        static char offscreen[] = "offscreen";
+        arguments.insert(arguments.end(), {platformOption, offscreen});
+    }
+    arguments.push_back(nullptr);
+    argc = static_cast<int>(arguments.size()) - 1;
+    argv = arguments.data();
 
     auto watch = std::make_optional<DisplayWatch>();
     App app(argc, argv);

@@ -9,9 +9,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 #include <fcntl.h>
 #include <functional>
@@ -189,34 +194,50 @@ TEST(CommandLine, AnAnswerThatCannotBeWrittenFails)
 }
 
 // The window without a display to open on: one line that says so and how to run without one, exit
-// status 1, and no abort.
+// status 1, and no abort; Qt's own words about the platforms it tried do not come before it.
 TEST(CommandLine, WithoutADisplayTheWindowSaysSoInOneLine)
 {
-    QTemporaryDir runtime; // holds no Wayland socket
+    QTemporaryDir runtime; // holds no Wayland socket but the one made below
     ASSERT_TRUE(runtime.isValid());
+    // A Wayland display that is there; this build's Qt has no Wayland plugin to connect to it with.
+    QFile socket(runtime.filePath(QStringLiteral("wayland-5")));
+    ASSERT_TRUE(socket.open(QIODevice::WriteOnly));
+    socket.close();
+    const bool waylandPlugin =
+        !QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"))
+             .entryList({QStringLiteral("libqwayland*")}, QDir::Files)
+             .isEmpty();
+    const QString hint = QStringLiteral("; to run without one, set QT_QPA_PLATFORM=offscreen\n");
     struct Case {
         const char* what;
         QString display;  // DISPLAY; empty: not set
         QString platform; // QT_QPA_PLATFORM; empty: not set
         QString line;
         QString wayland = {}; // WAYLAND_DISPLAY; empty: not set
+        bool needsNoWaylandPlugin = false;
     } cases[] = {
-        {"no display", {}, {}, QStringLiteral("vorn: no display found (DISPLAY and WAYLAND_DISPLAY are not set); to run "
-                                              "without one, set QT_QPA_PLATFORM=offscreen\n")},
-        {"X11 named", {}, QStringLiteral("xcb"), QStringLiteral("vorn: no display found (DISPLAY and WAYLAND_DISPLAY "
-                                                               "are not set); to run without one, set QT_QPA_PLATFORM=offscreen\n")},
+        {"no display", {}, {}, QStringLiteral("vorn: no display found (DISPLAY and WAYLAND_DISPLAY are not set)") + hint},
+        {"X11 named", {}, QStringLiteral("xcb"), QStringLiteral("vorn: no display found (DISPLAY and WAYLAND_DISPLAY are not set)") + hint},
         {"an X display that is not there", QStringLiteral(":4711"), {},
-         QStringLiteral("vorn: the display \":4711\" could not be reached; to run without one, set "
-                        "QT_QPA_PLATFORM=offscreen\n")},
+         QStringLiteral("vorn: the display \":4711\" could not be reached") + hint},
         {"a Wayland display that is not there", {}, {},
-         QStringLiteral("vorn: no display found (the Wayland display \"nowhere\" is not there and DISPLAY is not set); "
-                        "to run without one, set QT_QPA_PLATFORM=offscreen\n"),
+         QStringLiteral("vorn: no display found (the Wayland display \"nowhere\" is not there and DISPLAY is not set)") + hint,
          QStringLiteral("nowhere")},
+        {"a Wayland display that is not there, an X display that cannot be reached", QStringLiteral(":4711"), {},
+         QStringLiteral("vorn: the display \":4711\" could not be reached") + hint, QStringLiteral("nowhere")},
+        {"a Wayland display there, Qt without its Wayland plugin", {}, {},
+         QStringLiteral("vorn: no display found (this build runs on X11, and DISPLAY is not set)") + hint,
+         QStringLiteral("wayland-5"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.needsNoWaylandPlugin && waylandPlugin) {
+            std::cout << "[  SKIPPED ] " << c.what << ": this machine's Qt has its Wayland plugin\n";
+            continue;
+        }
         const Finished r = run(builtProgram(), {}, false, [&](QProcess&, QProcessEnvironment& env) {
             env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+            env.remove(QStringLiteral("XDG_SESSION_TYPE"));
             if (!c.display.isEmpty())
                 env.insert(QStringLiteral("DISPLAY"), c.display);
             if (!c.platform.isEmpty())
@@ -228,4 +249,35 @@ TEST(CommandLine, WithoutADisplayTheWindowSaysSoInOneLine)
         EXPECT_EQ(r.err, c.line);
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
     }
+}
+
+// As ./run starts it: where the window would have no display, Vorn says so and starts offscreen.
+TEST(CommandLine, WithoutADisplayItCanStartOffscreenInstead)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("nowhere"));
+    env.insert(QStringLiteral("VORN_WITHOUT_DISPLAY"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    p.setProcessEnvironment(env);
+    p.start(builtProgram(), {});
+    ASSERT_TRUE(p.waitForStarted());
+    // The data folders are made once the application object is: the window is on its way.
+    const QString vornFolder = home.filePath(QStringLiteral("data/Vorn"));
+    const bool started = QTest::qWaitFor([&] { return QFileInfo(vornFolder).isDir() || p.state() == QProcess::NotRunning; }, 60000);
+    const bool running = p.state() == QProcess::Running;
+    p.kill();
+    p.waitForFinished();
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_TRUE(started && running) << err.toStdString();
+    EXPECT_TRUE(err.startsWith(QStringLiteral("vorn: no display found (the Wayland display \"nowhere\" is not there and "
+                                               "DISPLAY is not set); starting offscreen\n")))
+        << err.toStdString();
 }

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <iterator>
 #include <set>
+#include <vector>
 
 #include <map>
 #include <sys/stat.h>
@@ -161,7 +163,7 @@ TEST_F(DataFoldersTest, ExistingItemsKeepTheirContentAndPermissions)
     ASSERT_TRUE(writeFile(edited, "7,My volume,0,127\n"));
     ASSERT_EQ(::chmod(QFile::encodeName(edited).constData(), 0600), 0);
     ASSERT_TRUE(writeFile(emptied, {}));
-    // A plain file where a folder belongs counts as that folder.
+    // A plain file where a folder belongs is left as it is (and named, see below).
     ASSERT_TRUE(writeFile(DataFolders::folder(DataFolders::kComments), "not a folder"));
 
     start();
@@ -237,7 +239,13 @@ TEST_F(DataFoldersTest, AFolderThatCannotBeMadeIsNamedWithTheSystemsReason)
         {"a plain file where the data folder belongs", dataFolder(), DataFolders::vornFolder(), ENOTDIR},
         {"a plain file where the Vorn folder belongs", DataFolders::vornFolder(), DataFolders::vornFolder(), EEXIST},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // Each folder inside it too: the reference lists, the data files and the comments would
+    // otherwise go nowhere, unsaid.
+    for (const char* name : {DataFolders::kControlSurfaceReference, DataFolders::kControlReference,
+                             DataFolders::kPresetReference, DataFolders::kDataFolder, DataFolders::kComments})
+        all.push_back({name, DataFolders::folder(name), DataFolders::folder(name), EEXIST});
+    for (const Case& c : all) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(QDir(tmp.filePath(QStringLiteral("home"))).removeRecursively());
         ASSERT_TRUE(QDir().mkpath(QFileInfo(c.plainFile).path()));
