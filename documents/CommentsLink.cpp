@@ -2,6 +2,8 @@
 
 #include "device/PresetRecord.h"
 
+#include <algorithm>
+
 namespace CommentsLink {
 
 namespace {
@@ -38,16 +40,15 @@ QString extract(std::span<const std::uint8_t, 16> record)
 
 bool validName(const QString& name)
 {
-    if (name.isEmpty() || name.size() > kMaxName || name.startsWith(QLatin1Char('.')))
+    // Preset 99 pads the name with blanks and reading cuts them: a blank at the end would be
+    // lost, and the link would lead to another file.
+    if (name.isEmpty() || name.size() > kMaxName || name.startsWith(QLatin1Char('.')) ||
+        name.endsWith(QLatin1Char(' ')))
         return false;
-    bool blank = true;
-    for (QChar c : name) {
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
         const char16_t u = c.unicode();
-        if (u < 0x20 || u > 0x7E || u == u'/' || u == u'\\')
-            return false;
-        blank = blank && u == u' ';
-    }
-    return !blank;
+        return u >= 0x20 && u <= 0x7E && u != u'/' && u != u'\\';
+    });
 }
 
 std::optional<QString> linkedName(std::span<const std::uint8_t, 16> record)

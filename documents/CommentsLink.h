@@ -18,7 +18,8 @@ void embed(std::span<std::uint8_t, 16> record, const QString& name);
 // The name read back, trailing blanks cut (16 blanks stay 16 blanks).
 QString extract(std::span<const std::uint8_t, 16> record);
 // A name that may name a comments file of the Comments folder: 1 to 16 printable ASCII
-// characters, not all blanks, no "/" or "\\", and not starting with "." (so neither "." nor "..").
+// characters, no "/" or "\\", not starting with "." (so neither "." nor "..") and not ending
+// with a blank (so not all blanks either), as preset 99 gives a name back without its trailing blanks.
 bool validName(const QString& name);
 // The comments-file name that a free preset 99 carries; none when an element of the preset is
 // on or its bytes do not make a valid name (a record never named, or a hostile one).

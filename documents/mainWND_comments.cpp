@@ -117,8 +117,8 @@ std::optional<ReadComments> readComments(QWidget* parent, const QString& path)
 }
 
 const QString kBadName = QStringLiteral(
-    "A comments file name has 1 to 16 characters, all of them printable ASCII (no \"/\" or \"\\\"), "
-    "and does not start with a dot. Please choose another name.");
+    "A comments file name has 1 to 16 characters, all of them printable ASCII (no \"/\" or \"\\\"); it does "
+    "not start with a dot or end with a blank. Please choose another name.");
 } // namespace
 
 // ---------------------------------------------------------------- the list

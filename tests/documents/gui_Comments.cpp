@@ -22,6 +22,9 @@
 
 namespace {
 const QByteArray kMark("\xEF\xBB\xBF", 3);
+const QString kBadName = QStringLiteral(
+    "A comments file name has 1 to 16 characters, all of them printable ASCII (no \"/\" or \"\\\"); it does not "
+    "start with a dot or end with a blank. Please choose another name.");
 
 QString commentsFolder()
 {
@@ -385,8 +388,7 @@ TEST(CommentsFiles, SaveAsAndLinkRefuseNamesThatCannotBeLinked)
                         folder + QStringLiteral("/Live")};
     GLOBAL_VARS::gSetWindowModified(w, false);
     w->notesLINK();
-    ASSERT_EQ(h.ui.boxes.size(), 2u);
-    EXPECT_TRUE(h.ui.boxes[0].text.startsWith(QStringLiteral("A comments file name has 1 to 16 characters")));
+    EXPECT_EQ(h.ui.boxTexts(), (QStringList{kBadName, kBadName}));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/A name far longer than sixteen")));
     EXPECT_EQ(readFile(folder + QStringLiteral("/Live")), QByteArray(99, '\n'));
     EXPECT_EQ(w->noteComment(99), QStringLiteral("Live"));
@@ -403,6 +405,66 @@ TEST(CommentsFiles, SaveAsAndLinkRefuseNamesThatCannotBeLinked)
     w->notesLINK();
     EXPECT_EQ(w->noteComment(99), QStringLiteral("Live"));
     EXPECT_EQ(readFile(folder + QStringLiteral("/Live")), QByteArray(4, '\n') + "four" + QByteArray(95, '\n'));
+}
+
+TEST(CommentsFiles, ANameEndingInABlankIsNeverLinkedSoTheLinkFindsItsCommentsAgain)
+{
+    // Preset 99 fills a name up with blanks: "Gig " would come back as "Gig" and find no comments.
+    // The Comments folder lies in the harness's home, so it is looked up once the harness runs.
+    const auto blankAtEnd = [] { return commentsFolder() + QStringLiteral("/Gig "); };
+    const auto chosen = [] { return commentsFolder() + QStringLiteral("/Gig"); };
+    struct Case {
+        const char* what;
+        std::function<void(VornHarness&, mainWND*)> link; // each name dialog answered "Gig " first, then "Gig"
+    } cases[] = {
+        {"Link", [&](VornHarness& h, mainWND* w) {
+             h.ui.fileAnswers = {blankAtEnd(), chosen()};
+             w->notesLINK();
+         }},
+        {"Save As, then Link", [&](VornHarness& h, mainWND* w) {
+             h.ui.fileAnswers = {blankAtEnd(), chosen()};
+             ASSERT_TRUE(w->notesSaveAsMenu());
+             w->notesLINK();
+         }},
+        {"Save As while linked", [&](VornHarness& h, mainWND* w) {
+             ASSERT_NO_FATAL_FAILURE(linkToLive(h, w));
+             h.ui.boxes.clear();
+             h.ui.fileAnswers = {blankAtEnd(), chosen()};
+             ASSERT_TRUE(w->notesSaveAsMenu());
+         }},
+        // A file of that name from elsewhere may be opened and kept, but Link asks for a name first.
+        {"Open a file so named, then Link", [&](VornHarness& h, mainWND* w) {
+             writeFile(blankAtEnd(), "Clean\n");
+             h.ui.fileAnswers = {blankAtEnd()};
+             ASSERT_TRUE(w->notesOpenFileMenu());
+             h.ui.fileAnswers = {blankAtEnd(), chosen()};
+             w->notesLINK();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VornHarness h({.withFcb = false, .prepare = {}});
+        auto* w = h.open();
+        w->setNoteComment(0, QStringLiteral("Clean"));
+        ASSERT_NO_FATAL_FAILURE(c.link(h, w));
+        EXPECT_EQ(h.ui.boxTexts(), QStringList{kBadName}) << qPrintable(h.ui.boxTexts().join(QLatin1Char('|')));
+        EXPECT_EQ(w->noteComment(99), QStringLiteral("Gig"));
+        EXPECT_EQ(CommentsLink::linkedName(PresetRecord::record(99)), QStringLiteral("Gig"));
+
+        // Saved with the data, opened again later: the comments come back from the linked file.
+        w->setNoteComment(1, QStringLiteral("Lead"));
+        h.ui.fileAnswers = {h.home() + QStringLiteral("/Set.fcb")};
+        w->_FileSaveAs_Action();
+        EXPECT_EQ(readFile(chosen()), savedComments({"Clean", "Lead"}));
+        w->_FileNew_Action();
+        ASSERT_EQ(w->noteComment(0), QString());
+        h.ui.fileAnswers = {h.home() + QStringLiteral("/Set.fcb")};
+        w->_FileOpen_Action();
+        EXPECT_EQ(w->noteComment(99), QStringLiteral("Gig"));
+        EXPECT_EQ(w->noteComment(0), QStringLiteral("Clean"));
+        EXPECT_EQ(w->noteComment(1), QStringLiteral("Lead"));
+        EXPECT_EQ(h.ui.boxTexts(), QStringList{kBadName}) << "no question on the way";
+    }
 }
 
 TEST(CommentsFiles, SaveAsCarriesTheLinkOnlyIntoAFreePreset99)

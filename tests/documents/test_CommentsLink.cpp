@@ -68,9 +68,37 @@ TEST(CommentsLink, OnlyAFreePresetWithAProperNameIsALink)
 
 TEST(CommentsLink, NamesAUserMayChoose)
 {
-    for (const char* good : {"Live set 3", "x", "sixteen chars ok", "Untitled", "a.b"})
-        EXPECT_TRUE(CommentsLink::validName(QString::fromLatin1(good))) << good;
-    for (const QString& bad : {QString(), QStringLiteral("seventeen chars!!"), QStringLiteral("Caf\u00e9"),
-                               QStringLiteral("   "), QStringLiteral("."), QStringLiteral("a/b")})
-        EXPECT_FALSE(CommentsLink::validName(bad)) << bad.toStdString();
+    struct Case {
+        QString name;
+        bool valid;
+    } cases[] = {
+        {QStringLiteral("Live set 3"), true},
+        {QStringLiteral("x"), true},
+        {QStringLiteral("ab"), true},
+        {QStringLiteral(" ab"), true},
+        {QStringLiteral("sixteen chars ok"), true},
+        {QStringLiteral(" sixteen chars o"), true},
+        {QStringLiteral("Untitled"), true},
+        {QStringLiteral("a.b"), true},
+        {QString(), false},
+        {QStringLiteral("seventeen chars!!"), false},
+        {QStringLiteral("Caf\u00e9"), false},
+        {QStringLiteral("   "), false},
+        {QString(16, QLatin1Char(' ')), false},
+        {QStringLiteral("ab "), false},
+        {QStringLiteral("sixteen chars o "), false},
+        {QStringLiteral("."), false},
+        {QStringLiteral("a/b"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.name.toStdString() + "\"");
+        EXPECT_EQ(CommentsLink::validName(c.name), c.valid);
+        if (!CommentsLink::validName(c.name))
+            continue;
+        // Whatever may be chosen is what preset 99 gives back, so the link finds the very file.
+        auto record = PresetRecord::kAllOff;
+        CommentsLink::embed(record, c.name);
+        EXPECT_EQ(CommentsLink::extract(record), c.name);
+        EXPECT_EQ(CommentsLink::linkedName(record), c.name);
+    }
 }
