@@ -30,6 +30,13 @@ namespace {
 // Our input port on the model.
 FakeSequencerKernel::Addr ourInput(const VornHarness& h) { return {h.alsa->clientId(), 0}; }
 
+// Whether our output port holds a subscription to the interface's port.
+bool outputHoldsInterface(const VornHarness& h)
+{
+    const auto port = static_cast<int>((h.w->outport - 1) % 256);
+    return h.kernel->subscribed({h.alsa->clientId(), port}, {h.interfaceClient, 0});
+}
+
 // Bytes that have reached the interface's port so far.
 int atInterface(const VornHarness& h)
 {
@@ -312,9 +319,15 @@ TEST(InterfacesComeAndGo, ASendIsDoneOnlyOnceItsLastByteHasSurelyLeft)
 TEST(InterfacesComeAndGo, AnInterfacePluggedBackBetweenAnyTwoReadsGetsNothingOfTheSend)
 {
     // However Vorn's reads and the system's announcements interleave on a loaded machine, the
-    // device plugged back under the old number gets no byte of a send begun before it came.
-    for (int nth = 1; nth <= 12; ++nth) {
-        SCOPED_TRACE(testing::Message() << "gone and back just before read " << nth << " after a pause");
+    // device plugged back under the old number gets no byte of a send begun before it came, and
+    // Vorn's output is left holding nothing of it. Gone and back just before the nth read after a
+    // pause; or, for 0, as the send's first block subscribes to the interface: the output let it
+    // go when it bounced once already before the send, as a loose cable does.
+    for (int nth = 0; nth <= 12; ++nth) {
+        const bool atSubscription = nth == 0;
+        SCOPED_TRACE(atSubscription
+                         ? testing::Message() << "gone and back as the first block subscribes"
+                         : testing::Message() << "gone and back just before read " << nth << " after a pause");
         VornHarness h(onAlsa());
         h.fcb->fillMemory(5);
         auto* w = h.open();
@@ -322,23 +335,33 @@ TEST(InterfacesComeAndGo, AnInterfacePluggedBackBetweenAnyTwoReadsGetsNothingOfT
         h.fcb->clearRecords();
         GLOBAL_VARS::gSYSEXSendStyle = 1; // "Block-L": 255 bytes, then a pause
         h.ui.boxAnswers.push_back(0);     // "Send"
+        if (atSubscription) {
+            h.kernel->unplug(h.interfaceClient);
+            h.plugInterface(h.interfaceClient);
+            h.settle();
+            ASSERT_FALSE(outputHoldsInterface(h)) << "still held: the send would not subscribe";
+        }
         const int before = wireBeforeSend(h);
-        w->butSendSysex_Action();
-        DeviceLink& link = *w->link;
-        completeWire(link);
-        ASSERT_EQ(link.send(), DeviceLink::Send::Pausing);
-        // The pause runs its course; the first block has left and the interface was seen after.
-        h.kernel->advance(500'000);
-        if (link.drainTimer->isActive())
-            link.drainTimer_Action();
-        h.alsa->readPending();
-
         int wentOut = -1;
-        h.kernel->beforeReading(nth, [&] {
+        const auto goneAndBack = [&] {
             wentOut = onWire(h) - before;
             h.kernel->unplug(h.interfaceClient);
             h.plugInterface(h.interfaceClient);
-        });
+        };
+        if (atSubscription)
+            h.kernel->beforeSubscribing(1, goneAndBack);
+        w->butSendSysex_Action();
+        DeviceLink& link = *w->link;
+        if (!atSubscription) {
+            completeWire(link);
+            ASSERT_EQ(link.send(), DeviceLink::Send::Pausing);
+            // The pause runs its course; the first block has left and the interface was seen after.
+            h.kernel->advance(500'000);
+            if (link.drainTimer->isActive())
+                link.drainTimer_Action();
+            h.alsa->readPending();
+            h.kernel->beforeReading(nth, goneAndBack);
+        }
         link.sendTimer_Action();
         for (int step = 0; step < 1000 && link.sendRunning(); ++step) {
             h.kernel->advance(10'000);
@@ -353,8 +376,10 @@ TEST(InterfacesComeAndGo, AnInterfacePluggedBackBetweenAnyTwoReadsGetsNothingOfT
         EXPECT_TRUE(h.fcb->receivedDumps().empty());
         ASSERT_EQ(h.ui.boxes.size(), 2u) << qPrintable(h.ui.boxTexts().join('|'));
         const BoxCount box = countInBox(h.ui.boxes[1].text, QStringLiteral("send"));
-        ASSERT_GE(box.count, 255) << "the first block surely went out";
+        // Handed over before it went, the first block surely went out.
+        ASSERT_GE(box.count, atSubscription ? 0 : 255) << "no box that counts the bytes, or a count too low";
         EXPECT_LE(box.count, wentOut);
+        EXPECT_FALSE(outputHoldsInterface(h)) << "the output still holds the device plugged back";
     }
 }
 

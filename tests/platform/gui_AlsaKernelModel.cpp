@@ -269,6 +269,27 @@ TEST_F(AlsaKernelModel, AnExitKeepsWhatHadNotLeftOnTheWireWhenTheInterfaceWasLas
     EXPECT_EQ(service.bytesAheadWhenGone(to, 0), ahead) << "each departure keeps its own count";
 }
 
+TEST_F(AlsaKernelModel, ALookThatLostInputNeverCountsAsSeeingTheInterface)
+{
+    // An overrun drops events in the kernel, and the interface's exit may be among them: a read
+    // that overran did not see it there, however late it came.
+    const MidiEndpointRef to = AlsaMidiService::refOf(usb, 0);
+    ASSERT_EQ(service.connectSource(in, to), MidiError::NoError);
+    SysexSendRequest r = SysexSendRequest::whole(to, dumpLike(2352, 6));
+    ASSERT_EQ(service.sendSysex(r), MidiError::NoError);
+    ASSERT_EQ(r.handedOver, 512);
+    kernel.advance(100 * AlsaMidiService::kMicrosPerByte);
+    const int ahead = service.bytesAheadOfWire(); // a look: the interface is there
+    ASSERT_GT(ahead, 0);
+    // Every byte has left; then a burst from the cable fills our input before the next look.
+    kernel.advance(1'000'000);
+    kernel.wireIn(usb, QByteArray(AlsaMidiService::kInputPoolCells + 1, '\xFE'));
+    EXPECT_EQ(service.bytesAheadOfWire(), ahead) << "the look that overran counted as seeing the interface";
+    kernel.unplug(usb);
+    ASSERT_EQ(service.departures(to), 2u);
+    EXPECT_EQ(service.bytesAheadWhenGone(to, 0), ahead) << "counted from the look that overran";
+}
+
 TEST_F(AlsaKernelModel, ALaterLossIsNeverToldWithAnEarlierOnesCount)
 {
     // A program's port that goes while its client stays is one departure, not the two of an

@@ -581,6 +581,13 @@ void FakeSequencerKernel::drain()
 
 int FakeSequencerKernel::subscribe(Addr sender, Addr dest)
 {
+    const auto user = m_clients.find(sender.client);
+    const auto hardware = m_clients.find(dest.client);
+    if (m_subscribingAction && user != m_clients.end() && user->second.kind == Kind::User &&
+        hardware != m_clients.end() && hardware->second.kind == Kind::Hardware && --m_subscribingsToAction <= 0) {
+        const std::function<void()> action = std::exchange(m_subscribingAction, {});
+        action();
+    }
     Port* from = findPort(sender);
     Port* to = findPort(dest);
     if (from == nullptr || to == nullptr)

@@ -102,6 +102,15 @@ public:
         m_readingsToAction = nth;
         m_readingAction = std::move(action);
     }
+    // Runs `action` once, as the `nth` subscription of a user client's port to an interface's port
+    // from now (1: the next) is being made: after the program asked for it, before the kernel looks
+    // the port up. An interface unplugged and plugged back under its number there leaves the
+    // subscription holding the new device, as the kernel does when the two race.
+    void beforeSubscribing(int nth, std::function<void()> action)
+    {
+        m_subscribingsToAction = nth;
+        m_subscribingAction = std::move(action);
+    }
 
     class Client; // a user client, the service's AlsaSequencer
 
@@ -156,5 +165,7 @@ private:
     int m_unsubscriptions = 0;
     int m_readingsToAction = 0;
     std::function<void()> m_readingAction;
+    int m_subscribingsToAction = 0;
+    std::function<void()> m_subscribingAction;
     QByteArray m_throughBytes;
 };
