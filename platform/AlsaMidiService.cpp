@@ -242,7 +242,31 @@ struct AlsaMidiService::Impl {
         }
         if (looked && target == looked && overruns == 0)
             seenAt = startedAt;
+        // The destination's exit may have been among the events lost. The kernel ends every
+        // subscription of a client that goes, even one back under its number: ours missing says it went.
+        if (overruns > 0 && target && !subscriptionStands(*target)) {
+            ++portExits[{target->client, target->port}];
+            targetGone();
+        }
         deliverLater();
+    }
+
+    bool subscriptionStands(const Address& to) const
+    {
+        return std::any_of(outputs.begin(), outputs.end(),
+                           [&](int port) { return seq->subscribedTo(port, to.client, to.port); });
+    }
+
+    // The destination went, its departure counted already. It may have gone at any moment since a
+    // read last saw it, however late we learn it: only what had surely left by then reached it.
+    void targetGone()
+    {
+        std::vector<Loss>& kept = losses[{target->client, target->port}];
+        kept.push_back({departuresOf(*target), notSurelyLeft(seenAt)});
+        if (kept.size() > kLossesKept)
+            kept.erase(kept.begin());
+        target.reset(); // the kernel ended that subscription
+        portsDirty = true;
     }
 
     void noteAnnouncement(const snd_seq_event_t& ev)
@@ -256,15 +280,8 @@ struct AlsaMidiService::Impl {
         else if (ev.type == SND_SEQ_EVENT_PORT_EXIT)
             ++portExits[{about.client, about.port}];
         if (gone && target && target->client == about.client &&
-            (ev.type == SND_SEQ_EVENT_CLIENT_EXIT || target->port == about.port)) {
-            // Nothing leaves on that wire any more. It may have gone at any moment since a read last
-            // saw it, however late this one comes: only what had surely left by then reached it.
-            std::vector<Loss>& kept = losses[{target->client, target->port}];
-            kept.push_back({departuresOf(*target), notSurelyLeft(seenAt)});
-            if (kept.size() > kLossesKept)
-                kept.erase(kept.begin());
-            target.reset(); // the kernel ended that subscription
-        }
+            (ev.type == SND_SEQ_EVENT_CLIENT_EXIT || target->port == about.port))
+            targetGone(); // nothing leaves on that wire any more
         portsDirty = true;
     }
 

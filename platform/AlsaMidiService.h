@@ -21,7 +21,8 @@
 // announcement of the destination keeps that count (bytesAheadWhenGone()). A request bound to a
 // departures() count fails once it moved, so a device plugged back under the destination's number
 // gets nothing of it: the exit is announced before the port comes back, and is read before every
-// subscription is used.
+// subscription is used. An exit lost with other input when our input pool overran is caught all
+// the same: after such a read, our subscription to the destination missing means it went.
 //
 // The input port follows the system's announce port: when ports of other clients start,
 // change or exit, the lists are read again and the ports-changed callback runs. Exits are

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <cerrno>
 #include <chrono>
 
 namespace {
@@ -70,6 +71,18 @@ public:
     int disconnectTo(int ownPort, int client, int port) override
     {
         return snd_seq_disconnect_to(m_seq, ownPort, client, port);
+    }
+    bool subscribedTo(int ownPort, int client, int port) override
+    {
+        snd_seq_port_subscribe_t* subs = nullptr;
+        snd_seq_port_subscribe_alloca(&subs);
+        const snd_seq_addr_t sender{static_cast<unsigned char>(snd_seq_client_id(m_seq)),
+                                    static_cast<unsigned char>(ownPort)};
+        const snd_seq_addr_t dest{static_cast<unsigned char>(client), static_cast<unsigned char>(port)};
+        snd_seq_port_subscribe_set_sender(subs, &sender);
+        snd_seq_port_subscribe_set_dest(subs, &dest);
+        // Only -ENOENT says there is none; any other failure tells nothing about the destination.
+        return snd_seq_get_port_subscription(m_seq, subs) != -ENOENT;
     }
 
     int outputDirect(snd_seq_event_t& event) override { return snd_seq_event_output_direct(m_seq, &event); }

@@ -46,6 +46,9 @@ public:
     virtual int disconnectFrom(int ownPort, int client, int port) = 0;
     virtual int connectTo(int ownPort, int client, int port) = 0;
     virtual int disconnectTo(int ownPort, int client, int port) = 0;
+    // Whether our port's subscription to client:port still stands. The kernel ends every
+    // subscription of a client that goes; a query that fails for another reason says it stands.
+    virtual bool subscribedTo(int ownPort, int client, int port) = 0;
 
     // Delivers one event now (snd_seq_event_output_direct).
     virtual int outputDirect(snd_seq_event_t& event) = 0;

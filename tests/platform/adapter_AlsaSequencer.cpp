@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -15,6 +17,8 @@ std::vector<std::pair<std::string, std::size_t>> calls;
 int handle = 0; // stands for the library's sequencer; never read
 int openStreams = -1;
 int openMode = -1;
+int subscriptionAnswer = 0;
+std::array<int, 4> subscriptionAsked{}; // sender client and port, destination client and port
 
 std::int64_t steadyMicros()
 {
@@ -47,6 +51,14 @@ int __wrap_snd_seq_set_client_pool_output(snd_seq_t*, std::size_t cells)
     calls.emplace_back("output pool", cells);
     return 0;
 }
+int __wrap_snd_seq_client_id(snd_seq_t*) { return 129; }
+int __wrap_snd_seq_get_port_subscription(snd_seq_t*, snd_seq_port_subscribe_t* subs)
+{
+    const snd_seq_addr_t* sender = snd_seq_port_subscribe_get_sender(subs);
+    const snd_seq_addr_t* dest = snd_seq_port_subscribe_get_dest(subs);
+    subscriptionAsked = {sender->client, sender->port, dest->client, dest->port};
+    return subscriptionAnswer;
+}
 }
 
 TEST(AlsaSequencerAdapter, ItEnlargesTheInputPoolNotTheOutputPool)
@@ -76,4 +88,18 @@ TEST(AlsaSequencerAdapter, ItOpensBothWaysWithoutBlockingAndCountsTimeInMicrosec
     const std::int64_t after = steadyMicros();
     EXPECT_LE(before, now);
     EXPECT_LE(now, after);
+}
+
+TEST(AlsaSequencerAdapter, AnOutputSubscriptionIsGoneOnlyWhenTheKernelFindsNone)
+{
+    int error = -1;
+    std::unique_ptr<AlsaSequencer> seq = AlsaSequencer::open(error);
+    ASSERT_NE(seq, nullptr);
+    // A failure for any other reason must not make the service count a departure.
+    for (const auto& [answer, stands] : {std::pair{0, true}, std::pair{-ENOENT, false}, std::pair{-EINVAL, true}}) {
+        subscriptionAsked = {};
+        subscriptionAnswer = answer;
+        EXPECT_EQ(seq->subscribedTo(1, 20, 0), stands) << "the library answered " << answer;
+        EXPECT_EQ(subscriptionAsked, (std::array<int, 4>{129, 1, 20, 0})) << "asked about another subscription";
+    }
 }

@@ -137,6 +137,10 @@ public:
     {
         return m_kernel.unsubscribe({m_number, ownPort}, {client, port});
     }
+    bool subscribedTo(int ownPort, int client, int port) override
+    {
+        return m_kernel.subscribed({m_number, ownPort}, {client, port});
+    }
 
     int outputDirect(snd_seq_event_t& event) override
     {

@@ -14,8 +14,8 @@
 // User clients (what opener() gives the service): a client number from 128, ports,
 // subscriptions, an input pool of 200 cells by default (at most 2000; an event takes one
 // cell, a SysEx event one more for each 28 bytes) that refuses delivery with -EAGAIN when
-// full and then reports -ENOSPC once on reading, and a descriptor that turns readable while
-// input waits. Opening can be made to fail (-EACCES). The clock moves only when told to, or
+// full (announcements of 0:1 are dropped then too, as the kernel drops them) and then reports
+// -ENOSPC once on reading, and a descriptor that turns readable while input waits. Opening can be made to fail (-EACCES). The clock moves only when told to, or
 // by a set step at every reading of it (so a waiting loop of the program moves it too).
 // The kernel must outlive the clients it opened.
 
