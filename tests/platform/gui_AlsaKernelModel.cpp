@@ -290,6 +290,71 @@ TEST_F(AlsaKernelModel, ALookThatLostInputNeverCountsAsSeeingTheInterface)
     EXPECT_EQ(service.bytesAheadWhenGone(to, 0), ahead) << "counted from the look that overran";
 }
 
+TEST_F(AlsaKernelModel, AnExitLostWhenOurInputOverranStillEndsTheOutputsHold)
+{
+    // The interface goes while a burst from its cable fills our input pool, so its announcements
+    // are dropped with the rest of what finds the pool full. During a send, or between two sends;
+    // gone for good, or back under its number at once.
+    struct Case {
+        const char* what;
+        bool duringSend;
+        bool back;
+    } cases[] = {
+        {"unplugged during a send", true, false},
+        {"gone and back during a send", true, true},
+        {"gone and back between two sends", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A kernel and a client of their own: each case starts with the interface there.
+        FakeSequencerKernel k;
+        k.setStepPerReading(100);
+        const int usb = k.plugInterface("UM-ONE", "UM-ONE MIDI 1");
+        AlsaMidiService alsa{[&k](int& error) { return k.open(error); }};
+        ASSERT_EQ(alsa.createClient(QStringLiteral("DUDEZI")), MidiError::NoError);
+        const MidiPortRef in = alsa.createInputPort(QStringLiteral("FCBin"), {});
+        ASSERT_NE(in, 0u);
+        ASSERT_NE(alsa.createOutputPort(QStringLiteral("FCBout")), 0u);
+        const MidiEndpointRef to = AlsaMidiService::refOf(usb, 0);
+        ASSERT_EQ(alsa.connectSource(in, to), MidiError::NoError);
+
+        SysexSendRequest r = SysexSendRequest::whole(to, dumpLike(2352, 7));
+        r.boundToDepartures = alsa.departures(to);
+        ASSERT_EQ(alsa.sendSysex(r), MidiError::NoError);
+        if (!c.duringSend)
+            waitForCompletion(alsa, r);
+        ASSERT_EQ(r.complete, !c.duringSend);
+        k.advance(100 * AlsaMidiService::kMicrosPerByte);
+        k.setStepPerReading(0);
+        k.wireIn(usb, QByteArray(AlsaMidiService::kInputPoolCells + 1, '\xFE'));
+        const int wentOut = static_cast<int>(k.wireOut(usb).size()); // its buffer goes with it
+        k.unplug(usb);
+        if (c.back)
+            k.plugInterface("UM-ONE", "UM-ONE MIDI 1", usb);
+        k.setStepPerReading(100);
+
+        if (c.duringSend) {
+            waitForCompletion(alsa, r);
+            EXPECT_NE(r.result, MidiError::NoError) << "told as sent whole, " << r.handedOver << " bytes";
+            const std::optional<int> ahead = alsa.bytesAheadWhenGone(to, r.boundToDepartures.value_or(0));
+            ASSERT_TRUE(ahead.has_value()) << "no loss recorded";
+            EXPECT_LE(r.handedOver - *ahead, wentOut) << "counted more than reached the unit";
+            EXPECT_TRUE(k.wireOut(usb).isEmpty()) << "the rest went to the interface plugged back";
+        }
+        if (!c.back)
+            continue;
+        // As after an exit that was read: the next send subscribes to the interface plugged back.
+        const QByteArray identify = QByteArray::fromHex("f000203201000cf7");
+        SysexSendRequest next = SysexSendRequest::whole(to, identify);
+        next.boundToDepartures = alsa.departures(to);
+        alsa.sendSysex(next);
+        waitForCompletion(alsa, next);
+        ASSERT_EQ(next.result, MidiError::NoError);
+        k.advance(1'000'000);
+        EXPECT_EQ(k.wireOut(usb), identify) << "the output never subscribed again";
+    }
+}
+
 TEST_F(AlsaKernelModel, ALaterLossIsNeverToldWithAnEarlierOnesCount)
 {
     // A program's port that goes while its client stays is one departure, not the two of an
