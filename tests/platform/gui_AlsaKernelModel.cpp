@@ -337,8 +337,9 @@ TEST_F(AlsaKernelModel, AnExitLostWhenOurInputOverranStillEndsTheOutputsHold)
             waitForCompletion(alsa, r);
             EXPECT_NE(r.result, MidiError::NoError) << "told as sent whole, " << r.handedOver << " bytes";
             const std::optional<int> ahead = alsa.bytesAheadWhenGone(to, r.boundToDepartures.value_or(0));
-            ASSERT_TRUE(ahead.has_value()) << "no loss recorded";
-            EXPECT_LE(r.handedOver - *ahead, wentOut) << "counted more than reached the unit";
+            EXPECT_TRUE(ahead.has_value()) << "no loss recorded";
+            if (ahead)
+                EXPECT_LE(r.handedOver - *ahead, wentOut) << "counted more than reached the unit";
             EXPECT_TRUE(k.wireOut(usb).isEmpty()) << "the rest went to the interface plugged back";
         }
         if (!c.back)
@@ -349,7 +350,7 @@ TEST_F(AlsaKernelModel, AnExitLostWhenOurInputOverranStillEndsTheOutputsHold)
         next.boundToDepartures = alsa.departures(to);
         alsa.sendSysex(next);
         waitForCompletion(alsa, next);
-        ASSERT_EQ(next.result, MidiError::NoError);
+        EXPECT_EQ(next.result, MidiError::NoError);
         k.advance(1'000'000);
         EXPECT_EQ(k.wireOut(usb), identify) << "the output never subscribed again";
     }
