@@ -338,8 +338,9 @@ TEST_F(AlsaKernelModel, AnExitLostWhenOurInputOverranStillEndsTheOutputsHold)
             EXPECT_NE(r.result, MidiError::NoError) << "told as sent whole, " << r.handedOver << " bytes";
             const std::optional<int> ahead = alsa.bytesAheadWhenGone(to, r.boundToDepartures.value_or(0));
             EXPECT_TRUE(ahead.has_value()) << "no loss recorded";
-            if (ahead)
+            if (ahead) {
                 EXPECT_LE(r.handedOver - *ahead, wentOut) << "counted more than reached the unit";
+            }
             EXPECT_TRUE(k.wireOut(usb).isEmpty()) << "the rest went to the interface plugged back";
         }
         if (!c.back)
