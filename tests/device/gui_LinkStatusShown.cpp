@@ -160,7 +160,7 @@ TEST(LinkStatusShown, TheStripSaysGoneWhenTheBoxOfASendPulledInItsPauseOpens)
     GLOBAL_VARS::gSYSEXSendStyle = 1; // Block-L: blocks with pauses between them
     h.ui.boxAnswers.push_back(0);     // "Send"
     w->butSendSysex_Action();
-    while (w->link->send() != DeviceLink::Send::Pausing && stepSend(*w->link))
+    for (SendSteps steps; w->link->send() != DeviceLink::Send::Pausing && steps.more() && stepSend(*w->link);)
         h.kernel->advance(10'000);
     ASSERT_EQ(w->link->send(), DeviceLink::Send::Pausing);
     QString stripAtBox;

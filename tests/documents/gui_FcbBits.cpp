@@ -119,59 +119,50 @@ TEST(FcbBitsExport, CancelWritesNothing)
     EXPECT_FALSE(GLOBAL_VARS::gMadeChanges);
 }
 
-// Ctrl+V, the middle button or a drop that brings no text leaves the description as it is; text
-// still goes in. Where nothing was copied, X11 hands over mime data with no format at all, the
-// offscreen platform none: both kinds of empty source are tried. The primary selection is tried
-// only where the platform has one.
-TEST(FcbBitsExport, PastingNothingIntoTheDescriptionLeavesItAsItIs)
+namespace {
+struct PasteCase {
+    const char* what;
+    std::function<void(QClipboard*)> fill; // what the clipboard or the selection holds
+    std::function<void(QPlainTextEdit*)> act;
+    bool inserts;
+};
+
+void ctrlV(QPlainTextEdit* field) { QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier); }
+
+void middleButton(QPlainTextEdit* field)
+{
+    QTest::mouseClick(field->viewport(), Qt::MiddleButton, {}, QPoint(field->viewport()->width() - 5, 5));
+}
+
+// A drag enters, then drops.
+void drop(QPlainTextEdit* field, const QMimeData* data)
+{
+    const QPoint at(field->viewport()->width() - 5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(field->viewport(), &enter);
+    QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(field->viewport(), &dropped);
+}
+
+// A drop of data made for it, gone with the drop.
+void dropData(QPlainTextEdit* field, QMimeData* data)
+{
+    const std::unique_ptr<QMimeData> owned(data);
+    drop(field, owned.get());
+}
+
+QMimeData* textOnly()
+{
+    auto* data = new QMimeData;
+    data->setText(QStringLiteral("pasted"));
+    return data;
+}
+
+void expectPastes(const std::vector<PasteCase>& cases)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    auto ctrlV = [](QPlainTextEdit* field) { QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier); };
-    auto middleButton = [](QPlainTextEdit* field) {
-        QTest::mouseClick(field->viewport(), Qt::MiddleButton, {}, QPoint(field->viewport()->width() - 5, 5));
-    };
-    // A drag enters, then drops.
-    auto drop = [](QPlainTextEdit* field, const QMimeData* data) {
-        const QPoint at(field->viewport()->width() - 5, 5);
-        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
-        QApplication::sendEvent(field->viewport(), &enter);
-        QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, {});
-        QApplication::sendEvent(field->viewport(), &dropped);
-    };
-    auto textOnly = [] {
-        auto* data = new QMimeData;
-        data->setText(QStringLiteral("pasted"));
-        return data;
-    };
-    const struct {
-        const char* what;
-        bool selection; // the source is the primary selection
-        std::function<void(QClipboard*)> fill;
-        std::function<void(QPlainTextEdit*)> act;
-        bool inserts;
-    } cases[] = {
-        {"Ctrl+V, clipboard emptied", false, [](QClipboard* c) { c->clear(); }, ctrlV, false},
-        {"Ctrl+V, clipboard with no format", false, [](QClipboard* c) { c->setMimeData(new QMimeData); }, ctrlV,
-         false},
-        {"Ctrl+V, text", false, [&](QClipboard* c) { c->setMimeData(textOnly()); }, ctrlV, true},
-        {"middle button, selection emptied", true, [](QClipboard* c) { c->clear(QClipboard::Selection); },
-         middleButton, false},
-        {"middle button, selection with no format", true,
-         [](QClipboard* c) { c->setMimeData(new QMimeData, QClipboard::Selection); }, middleButton, false},
-        {"middle button, text", true, [&](QClipboard* c) { c->setMimeData(textOnly(), QClipboard::Selection); },
-         middleButton, true},
-        {"a drop that carries nothing", false, {}, [&](QPlainTextEdit* field) { drop(field, nullptr); }, false},
-        {"a drop of text", false, {},
-         [&](QPlainTextEdit* field) {
-             const std::unique_ptr<QMimeData> data(textOnly());
-             drop(field, data.get());
-         },
-         true},
-    };
-    for (const auto& c : cases) {
+    for (const PasteCase& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.selection && !clipboard->supportsSelection())
-            continue;
         exportWND dialog(nullptr);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -184,6 +175,39 @@ TEST(FcbBitsExport, PastingNothingIntoTheDescriptionLeavesItAsItIs)
         EXPECT_EQ(dialog.commentEF->toPlainText(), c.inserts ? QStringLiteral("keptpasted") : QStringLiteral("kept"));
     }
     clipboard->clear();
+    if (clipboard->supportsSelection())
+        clipboard->clear(QClipboard::Selection);
+}
+} // namespace
+
+// Ctrl+V or a drop that brings no text leaves the description as it is; text still goes in. Where
+// nothing was copied, X11 hands over mime data with no format at all, the offscreen platform none:
+// both kinds of empty source are tried, for a paste and for a drop.
+TEST(FcbBitsExport, PastingNothingIntoTheDescriptionLeavesItAsItIs)
+{
+    expectPastes({
+        {"Ctrl+V, clipboard emptied", [](QClipboard* c) { c->clear(); }, ctrlV, false},
+        {"Ctrl+V, clipboard with no format", [](QClipboard* c) { c->setMimeData(new QMimeData); }, ctrlV, false},
+        {"Ctrl+V, text", [](QClipboard* c) { c->setMimeData(textOnly()); }, ctrlV, true},
+        {"a drop that carries nothing", {}, [](QPlainTextEdit* field) { drop(field, nullptr); }, false},
+        {"a drop with no format", {}, [](QPlainTextEdit* field) { dropData(field, new QMimeData); }, false},
+        {"a drop of text", {}, [](QPlainTextEdit* field) { dropData(field, textOnly()); }, true},
+    });
+}
+
+// The same for the middle button, which pastes the primary selection: only some platforms have
+// one (X11 does, offscreen not).
+TEST(FcbBitsExport, MiddleClickingNothingIntoTheDescriptionLeavesItAsItIs)
+{
+    if (!QGuiApplication::clipboard()->supportsSelection())
+        GTEST_SKIP() << "the platform \"" << qPrintable(QGuiApplication::platformName())
+                     << "\" has no primary selection for the middle button to paste";
+    expectPastes({
+        {"selection emptied", [](QClipboard* c) { c->clear(QClipboard::Selection); }, middleButton, false},
+        {"selection with no format", [](QClipboard* c) { c->setMimeData(new QMimeData, QClipboard::Selection); },
+         middleButton, false},
+        {"text", [](QClipboard* c) { c->setMimeData(textOnly(), QClipboard::Selection); }, middleButton, true},
+    });
 }
 
 // The most an export can carry: all 100 presets, each with the longest comment, and the longest

@@ -82,7 +82,7 @@ Cut sendUntilUnplugged(VornHarness& h, int before, Pull pull)
 {
     DeviceLink& link = *h.w->link;
     Cut cut;
-    for (int step = 0; step < 200'000 && link.sendRunning(); ++step) {
+    for (SendSteps steps; link.sendRunning() && steps.more();) {
         const int waitMs = link.sendTimer->isActive() ? link.sendTimer->interval() : 0;
         h.kernel->advance(std::max(10, waitMs) * 1000);
         stepSend(link);
@@ -363,7 +363,7 @@ TEST(InterfacesComeAndGo, AnInterfacePluggedBackBetweenAnyTwoReadsGetsNothingOfT
             h.kernel->beforeReading(nth, goneAndBack);
         }
         link.sendTimer_Action();
-        for (int step = 0; step < 1000 && link.sendRunning(); ++step) {
+        for (SendSteps steps; link.sendRunning() && steps.more();) {
             h.kernel->advance(10'000);
             stepSend(link);
             h.alsa->readPending();
@@ -691,7 +691,7 @@ TEST(InterfacesComeAndGo, AQuitDuringASendThatIsThenUnpluggedClosesVorn)
         GLOBAL_VARS::gSYSEXSendStyle = style;
         h.ui.boxAnswers.push_back(0); // "Send"
         w->butSendSysex_Action();
-        for (int step = 0; step < 100'000 && atInterface(h) < 600; ++step) {
+        for (SendSteps steps; atInterface(h) < 600 && steps.more();) {
             h.kernel->advance(10'000);
             stepSend(*w->link);
         }

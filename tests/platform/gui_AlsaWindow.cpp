@@ -69,7 +69,7 @@ TEST(AlsaWindow, EachSendStyleDeliversTheWholeDumpAndBackToBackFastSendsLoseNoth
             h.ui.boxAnswers.push_back(0); // "Send"
             w->butSendSysex_Action();
             // The next send starts as soon as this one is over: the clock moves only 10 ms a step.
-            for (int step = 0; step < 100'000 && w->link->sendRunning(); ++step) {
+            for (SendSteps steps; w->link->sendRunning() && steps.more();) {
                 h.kernel->advance(10'000);
                 stepSend(*w->link);
                 h.alsa->readPending();
@@ -99,7 +99,7 @@ TEST(AlsaWindow, AFastSendIsOverOnceItsLastByteHasSurelyLeftAndNoLater)
     h.ui.boxAnswers.push_back(0); // "Send"
     const std::int64_t start = h.kernel->now();
     w->butSendSysex_Action();
-    for (int step = 0; step < 10'000 && w->link->sendRunning(); ++step) {
+    for (SendSteps steps; w->link->sendRunning() && steps.more();) {
         h.kernel->advance(1000);
         stepSend(*w->link);
     }

@@ -8,7 +8,41 @@
 
 #include <QTimer>
 #include <functional>
+#include <gtest/gtest.h>
+#include <source_location>
 #include <vector>
+
+// The steps a loop may take to drive one send on. The longest real send in the tests takes about
+// 7600: the whole 2352-byte dump waited out on the ALSA model, whose clock moves only 100 us each
+// time the wire is looked at. A send still going after more than ten times that never ends.
+inline constexpr int kMaxSendSteps = 100'000;
+
+// Bounds a loop that drives a send on, so that a send that never ends fails the test within
+// seconds instead of spinning until ctest gives up on it. more() is true while steps are left;
+// the first call past the bound fails the test at the loop and ends it.
+class SendSteps {
+public:
+    explicit SendSteps(std::source_location loop = std::source_location::current())
+        : m_loop(loop)
+    {
+    }
+
+    bool more()
+    {
+        if (m_taken < kMaxSendSteps) {
+            ++m_taken;
+            return true;
+        }
+        if (m_taken++ == kMaxSendSteps)
+            ADD_FAILURE_AT(m_loop.file_name(), static_cast<int>(m_loop.line()))
+                << "the send never ends: still going after " << kMaxSendSteps << " steps";
+        return false;
+    }
+
+private:
+    std::source_location m_loop;
+    int m_taken = 0;
+};
 
 // Takes the send's next step at once, as the event loop would once its time has come: the
 // request on the wire is polled, else the wait before the next block ends, else the wire is
@@ -36,7 +70,7 @@ inline bool stepSend(DeviceLink& link)
 inline std::vector<int> runSend(DeviceLink& link, const std::function<void()>& eachWait = {})
 {
     std::vector<int> waits;
-    while (link.sendRunning()) {
+    for (SendSteps steps; link.sendRunning() && steps.more();) {
         if (link.wireTimer->isActive()) {
             link.wireTimer_Action();
             continue;
@@ -58,6 +92,6 @@ inline std::vector<int> runSend(DeviceLink& link, const std::function<void()>& e
 // Polls the request on the wire until it completes.
 inline void completeWire(DeviceLink& link)
 {
-    while (link.wireTimer->isActive())
+    for (SendSteps steps; link.wireTimer->isActive() && steps.more();)
         link.wireTimer_Action();
 }

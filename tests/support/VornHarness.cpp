@@ -80,8 +80,9 @@ int VornHarness::plugInterface(int client)
 
 void VornHarness::settle()
 {
-    // A send byte by byte takes a round for each byte; the cap only stops a run that never ends.
-    for (int quiet = 0, round = 0; quiet < 2 && round < 100'000; ++round) {
+    // A send byte by byte takes a round for each byte.
+    SendSteps steps;
+    for (int quiet = 0; quiet < 2 && steps.more();) {
         const QByteArray before = kernel->wireOut(interfaceClient);
         kernel->advance(1'000'000); // whatever was handed over leaves on the wire
         const int replies = fcb ? fcb->flush() : 0;
