@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
-#include <source_location>
 #include <vector>
 
 // The steps a loop may take to drive one send on. The longest real send in the tests takes about
@@ -22,8 +21,9 @@ inline constexpr int kMaxSendSteps = 100'000;
 // the first call past the bound fails the test at the loop and ends it.
 class SendSteps {
 public:
-    explicit SendSteps(std::source_location loop = std::source_location::current())
-        : m_loop(loop)
+    // The caller's place, taken where the loop is written (std::source_location needs a newer clang).
+    explicit SendSteps(const char* file = __builtin_FILE(), int line = __builtin_LINE())
+        : m_file(file), m_line(line)
     {
     }
 
@@ -34,13 +34,14 @@ public:
             return true;
         }
         if (m_taken++ == kMaxSendSteps)
-            ADD_FAILURE_AT(m_loop.file_name(), static_cast<int>(m_loop.line()))
+            ADD_FAILURE_AT(m_file, m_line)
                 << "the send never ends: still going after " << kMaxSendSteps << " steps";
         return false;
     }
 
 private:
-    std::source_location m_loop;
+    const char* m_file;
+    int m_line;
     int m_taken = 0;
 };
 
