@@ -91,6 +91,10 @@ QString version() { return QStringLiteral("Vorn " VORN_VERSION "\n"); }
 
 namespace {
 const QString kOffscreenHint = QStringLiteral("; to run without one, set QT_QPA_PLATFORM=offscreen\n");
+// The reasons told both before Qt starts and when it found no display after all.
+const QString kX11Only = QStringLiteral("this build runs on X11, and DISPLAY is not set");
+const QString kNeitherSet = QStringLiteral("DISPLAY and WAYLAND_DISPLAY are not set");
+const QString kDisplayNotSet = QStringLiteral("DISPLAY is not set");
 
 QString noDisplayBecause(const QString& reason)
 {
@@ -129,13 +133,11 @@ DisplaySetting displaySetting(const QStringList& arguments, const DisplayEnviron
     for (const QString& folder : libraryFolders)
         if (!folder.isEmpty())
             folders << folder + QStringLiteral("/platforms");
-    bool plugin = false;
-    for (const QString& folder : folders) {
+    const bool plugin = std::any_of(folders.begin(), folders.end(), [&environment](const QString& folder) {
         const QStringList names = environment.files(folder);
-        plugin = plugin || std::any_of(names.begin(), names.end(), [](const QString& name) {
-                     return name.startsWith(QLatin1String("libqwayland"));
-                 });
-    }
+        return std::any_of(names.begin(), names.end(),
+                           [](const QString& name) { return name.startsWith(QLatin1String("libqwayland")); });
+    });
     return {arguments,   variable("QT_QPA_PLATFORM"), variable("DISPLAY"), wayland,
             socketThere || !variable("WAYLAND_SOCKET").isEmpty(), variable("XDG_SESSION_TYPE"), plugin};
 }
@@ -166,15 +168,15 @@ QString noDisplayReason(const DisplaySetting& setting)
     if (wayland && setting.waylandSocket) {
         if (setting.waylandPlugin)
             return {};
-        return QStringLiteral("this build runs on X11, and DISPLAY is not set");
+        return kX11Only;
     }
     // Qt tries the Wayland display named, finds nothing, and goes on to X11, which has none either.
     if (wayland && !setting.waylandDisplay.isEmpty())
         return QStringLiteral("the Wayland display \"%1\" is not there and DISPLAY is not set").arg(setting.waylandDisplay);
     if (setting.waylandDisplay.isEmpty())
-        return QStringLiteral("DISPLAY and WAYLAND_DISPLAY are not set");
+        return kNeitherSet;
     // A Wayland display is there, but the platform named is X11 alone.
-    return QStringLiteral("DISPLAY is not set");
+    return kDisplayNotSet;
 }
 } // namespace
 
@@ -192,14 +194,13 @@ QString startingOffscreen(const DisplaySetting& setting)
 QString noDisplayAfterTrying(const QString& waylandDisplay, WaylandTry wayland)
 {
     switch (wayland) {
-    case WaylandTry::PluginMissing: return noDisplayBecause(QStringLiteral("this build runs on X11, and DISPLAY is not set"));
+    case WaylandTry::PluginMissing: return noDisplayBecause(kX11Only);
     case WaylandTry::Failed:
         return noDisplayBecause(QStringLiteral("the Wayland display \"%1\" could not be reached and DISPLAY is not set")
                                     .arg(waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : waylandDisplay));
     case WaylandTry::NotTried: break;
     }
-    return noDisplayBecause(waylandDisplay.isEmpty() ? QStringLiteral("DISPLAY and WAYLAND_DISPLAY are not set")
-                                                     : QStringLiteral("DISPLAY is not set"));
+    return noDisplayBecause(waylandDisplay.isEmpty() ? kNeitherSet : kDisplayNotSet);
 }
 
 QString unreachableDisplay(const QString& name)

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QString>
@@ -58,14 +57,15 @@ std::optional<int> printed(const CommandLine::Choice& choice)
     return std::nullopt;
 }
 
-CommandLine::DisplaySetting displaySetting(const QStringList& arguments, const char* program)
+CommandLine::DisplaySetting displaySetting(const QStringList& arguments)
 {
     CommandLine::DisplayEnvironment environment;
     environment.variable = [](const char* name) { return qEnvironmentVariable(name); };
     environment.exists = [](const QString& path) { return QFileInfo::exists(path); };
     environment.files = [](const QString& folder) { return QDir(folder).entryList(QDir::Files); };
     environment.qtPluginFolder = QLibraryInfo::path(QLibraryInfo::PluginsPath);
-    environment.programFolder = QFileInfo(QFile::decodeName(program)).absolutePath();
+    // Where the program really lies, as Qt finds it: argv[0] may be a bare name found on PATH.
+    environment.programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     return CommandLine::displaySetting(arguments, environment);
 }
 
@@ -178,7 +178,7 @@ int main(int argc, char** argv)
     // Without a display Qt would end the program with an abort. VORN_WITHOUT_DISPLAY=offscreen (as
     // ./run sets it) starts offscreen instead, exactly where the window would have no display.
     std::vector<char*> arguments(argv, argv + argc);
-    const CommandLine::DisplaySetting setting = displaySetting(given, argv[0]);
+    const CommandLine::DisplaySetting setting = displaySetting(given);
     if (const QString line = CommandLine::noDisplay(setting); !line.isEmpty()) {
         if (qEnvironmentVariable("VORN_WITHOUT_DISPLAY") != QLatin1String("offscreen"))
             return delivered(print(stderr, line, CommandLine::kFailureStatus));
